@@ -1,0 +1,40 @@
+# Shared by scripts/run and scripts/test: the repository, the Debian packages, the build.
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Debian packages the build, the tests and the program need.
+packages=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+)
+
+fail() {
+  echo "$(basename "$0"): $*" >&2
+  exit 1
+}
+
+# Installs missing packages as root; otherwise says the one line to run and stops.
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    fail "missing packages; run: sudo apt-get install -y ${missing[*]}"
+  fi
+  echo "Installing ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >&2 || fail "apt-get update failed; check the network and run it again"
+  apt-get install -y -qq "${missing[@]}" >&2 || fail "apt-get install failed for: ${missing[*]}"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null || fail "cmake could not configure $dir"
+  cmake --build "$dir" || fail "the build in $dir failed (see the compiler output above)"
+}
