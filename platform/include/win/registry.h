@@ -12,6 +12,8 @@
 #define REG_EXPAND_SZ 2u
 #define REG_BINARY 3u
 #define REG_DWORD 4u
+#define REG_DWORD_BIG_ENDIAN 5u
+#define REG_LINK 6u
 #define REG_MULTI_SZ 7u
 #define REG_QWORD 11u
 
@@ -23,14 +25,25 @@
 #define KEY_CREATE_LINK 0x0020u
 #define READ_CONTROL 0x00020000u
 #define DELETE_ACCESS 0x00010000u
+#define WRITE_DAC 0x00040000u
+#define WRITE_OWNER 0x00080000u
+#define MAXIMUM_ALLOWED 0x02000000u
+#define KEY_WOW64_64KEY 0x0100u
+#define KEY_WOW64_32KEY 0x0200u
 #define KEY_READ 0x00020019u
 #define KEY_WRITE 0x00020006u
 #define KEY_EXECUTE 0x00020019u
 #define KEY_ALL_ACCESS 0x000F003Fu
 
 #define REG_OPTION_NON_VOLATILE 0u
+#define REG_OPTION_VOLATILE 1u
+#define REG_OPTION_OPEN_LINK 8u
 #define REG_CREATED_NEW_KEY 1u
 #define REG_OPENED_EXISTING_KEY 2u
+
+// Registry results beyond the common error numbers of win/windef.h.
+#define ERROR_BAD_PATHNAME 161L
+#define ERROR_REGISTRY_IO_FAILED 1016L
 
 struct FILETIME {
     DWORD dwLowDateTime;
