@@ -1,3 +1,6 @@
+#include <utility>
+
+#include "kernel/event.h"
 #include "kernel/named_objects.h"
 #include "kernel/waitable.h"
 #include "win/kernel.h"
@@ -15,15 +18,18 @@ class Event final : public Waitable {
             signalled_ = false;
         }
     }
-    void set(bool signalled) {
+    // Answers the previous state.
+    bool set(bool signalled) {
         auto& d = dispatcher();
+        bool previous;
         {
             std::lock_guard lock(d.mutex);
-            signalled_ = signalled;
+            previous = std::exchange(signalled_, signalled);
+            if (signalled) {
+                d.changed.notify_all();
+            }
         }
-        if (signalled) {
-            d.changed.notify_all();
-        }
+        return previous;
     }
 
   private:
@@ -41,6 +47,19 @@ BOOL setEvent(HANDLE handle, bool signalled) {
 }
 
 } // namespace
+
+bool isEvent(const KernelObject& object) {
+    return dynamic_cast<const Event*>(&object) != nullptr;
+}
+
+std::optional<bool> signalEvent(KernelObject& object) {
+    auto* event = dynamic_cast<Event*>(&object);
+    if (event == nullptr) {
+        return std::nullopt;
+    }
+    return event->set(true);
+}
+
 } // namespace platform
 
 extern "C" {

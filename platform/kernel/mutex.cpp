@@ -23,16 +23,14 @@ class Mutex final : public Waitable {
     }
     bool release(DWORD tid) {
         auto& d = dispatcher();
-        {
-            std::lock_guard lock(d.mutex);
-            if (count_ == 0 || owner_ != tid) {
-                return false;
-            }
-            if (--count_ == 0) {
-                owner_ = 0;
-            }
+        std::lock_guard lock(d.mutex);
+        if (count_ == 0 || owner_ != tid) {
+            return false;
         }
-        d.changed.notify_all();
+        if (--count_ == 0) {
+            owner_ = 0;
+            d.changed.notify_all();
+        }
         return true;
     }
 

@@ -31,15 +31,17 @@ class Thread final : public Waitable {
         {
             std::lock_guard lock(d.mutex);
             self->id_ = GetCurrentThreadId();
+            d.changed.notify_all();
         }
-        d.changed.notify_all();
         const DWORD code = self->start_(self->parameter_);
         {
             std::lock_guard lock(d.mutex);
             self->exitCode_ = code;
             self->finished_ = true;
+            // Under the lock: once a waiter sees the end, this thread no longer touches the
+            // dispatcher, which may then go away with the process.
+            d.changed.notify_all();
         }
-        d.changed.notify_all();
         return nullptr;
     }
 

@@ -1,0 +1,17 @@
+// The commands of the camera's control channel, one line each, answered with one line that
+// starts with "ok" or "error:".
+//   turn [0|1]   turns the swivel (no argument: the other way)
+//   shutter N    presses the shutter button with value N
+//   status       register dump, power, direction
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/device_model.h"
+
+namespace glimmercam {
+
+std::string runControlCommand(DeviceModel& model, std::string_view line);
+
+} // namespace glimmercam

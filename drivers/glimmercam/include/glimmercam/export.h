@@ -1,0 +1,3 @@
+#pragma once
+
+#define GLIMMERCAM_API __attribute__((visibility("default")))

@@ -1,0 +1,49 @@
+// The driver's request decoder: one device I/O control request, as control code and input
+// bytes, applied to the camera and the notification queues, with the reply bytes it answers.
+// A request that is malformed in any way is refused before anything changes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "camera.h"
+#include "notifications.h"
+
+namespace glimmercam {
+
+// Error numbers a refused request answers (the caller's last error).
+inline constexpr std::uint32_t kErrorInvalidFunction = 1;   // unknown control code or command
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;     // not an event handle
+inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;   // notification table full
+inline constexpr std::uint32_t kErrorGenFailure = 31;       // an injected device failure
+inline constexpr std::uint32_t kErrorInvalidParameter = 87; // sizes, register, window or kind
+inline constexpr std::uint32_t kErrorNoMoreItems = 259;     // no notification pending
+
+// Faults injected by tests that act on well-formed requests.
+struct RequestFaults {
+    unsigned busyReads = 0;    // register and direction reads that answer 255
+    unsigned writeReplies = 0; // register writes answered with writeReply and not taken
+    std::uint8_t writeReply = 0;
+};
+
+struct RequestContext {
+    std::uint32_t now = 0;   // tick count, milliseconds
+    std::uint64_t owner = 0; // the open file the request came through
+    // Looks up an event handle of the calling process and takes a reference; null if it is not
+    // an event.
+    std::function<EventRef(std::uint32_t handle)> referenceEvent;
+};
+
+struct Outcome {
+    std::uint32_t error = 0;    // 0: done
+    std::uint32_t returned = 0; // bytes written to the output
+    std::vector<EventRef> toSignal;
+};
+
+Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFaults& faults,
+                      const RequestContext& context, std::uint32_t code,
+                      std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+
+} // namespace glimmercam
