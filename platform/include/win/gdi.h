@@ -3,6 +3,9 @@
 
 #include "win/windef.h"
 
+// Asks whether the driver supports the escape whose number is the 32-bit input.
+#define QUERYESCSUPPORT 8
+
 extern "C" {
 // With no window: a device context of the whole screen.
 PLATFORM_API HDC GetDC(HWND window);
