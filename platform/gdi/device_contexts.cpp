@@ -22,9 +22,10 @@ HDC DeviceContexts::allocateHandle() {
     }
 }
 
-HDC DeviceContexts::take(HWND window) {
+HDC DeviceContexts::take(HWND window, const RECT& paint) {
     auto context = std::make_shared<DeviceContext>();
     context->window = window;
+    context->paint = paint;
     std::lock_guard lock(mutex_);
     const HDC dc = allocateHandle();
     contexts_.emplace(reinterpret_cast<std::uintptr_t>(dc), std::move(context));

@@ -7,17 +7,23 @@
 #include <memory>
 #include <mutex>
 
-#include "win/windef.h"
+#include "win/user.h"
 
 namespace platform::gdi {
 
 struct DeviceContext {
     HWND window = nullptr; // null: the whole screen
+    // What BeginPaint handed out: the part of the client area to paint (empty otherwise).
+    RECT paint{};
+    // Text drawing's colours (SetBkColor, SetTextColor, SetBkMode).
+    COLORREF background = 0x00FFFFFF;
+    COLORREF text = 0x00000000;
+    int backgroundMode = 2; // OPAQUE
 };
 
 class DeviceContexts {
   public:
-    HDC take(HWND window);
+    HDC take(HWND window, const RECT& paint = RECT{});
     // False when the context is unknown or belongs to another window.
     bool give(HWND window, HDC dc);
     std::shared_ptr<DeviceContext> find(HDC dc) const;

@@ -5,6 +5,12 @@
 #include "win/kernel.h"
 
 namespace platform::user {
+namespace {
+
+// A send that carries work for the receiving thread instead of a message for the procedure.
+constexpr UINT kRunOnThread = 0x03FF;
+
+} // namespace
 
 std::shared_ptr<Window> findWindow(HWND handle) {
     auto window = handle != nullptr ? windows().find(handle) : nullptr;
@@ -35,12 +41,29 @@ LRESULT sendMessage(Window& window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
+LRESULT sendTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto window = windows().find(handle);
+    return window ? sendMessage(*window, message, wParam, lParam) : 0;
+}
+
+LRESULT runOnThread(Window& window, const std::function<LRESULT()>& work) {
+    if (window.threadId() == GetCurrentThreadId()) {
+        return work();
+    }
+    return sendMessage(window, kRunOnThread, 0,
+                       reinterpret_cast<LPARAM>(const_cast<std::function<LRESULT()>*>(&work)));
+}
+
 void handleSentMessages(MessageQueue& queue) {
     while (auto sent = queue.takeSent()) {
         LRESULT result = 0;
         auto window = windows().find(sent->window);
         if (window && window->queue().get() == &queue) {
-            result = window->call(sent->message, sent->wParam, sent->lParam);
+            if (sent->message == kRunOnThread) {
+                result = (*reinterpret_cast<const std::function<LRESULT()>*>(sent->lParam))();
+            } else {
+                result = window->call(sent->message, sent->wParam, sent->lParam);
+            }
         }
         sent->replyTo->complete(*sent, result);
     }

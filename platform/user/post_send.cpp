@@ -31,6 +31,10 @@ PLATFORM_API BOOL PostMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM 
     }
     auto window = findWindow(handle);
     if (!window) {
+        // Windows of other processes see their own queues only.
+        if (IsWindow(handle)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+        }
         return FALSE;
     }
     // The queue refuses a window destroyed since the lookup.

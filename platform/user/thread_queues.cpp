@@ -1,6 +1,8 @@
 #include "user/thread_queues.h"
 
 #include "kernel/instance.h"
+#include "user/input_state.h"
+#include "user/lifecycle.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
 
@@ -53,8 +55,12 @@ void ThreadQueues::threadEnded(const std::shared_ptr<MessageQueue>& queue) {
     // and senders still waiting on it get 0.
     for (const auto& window : windows().ownedBy(queue->threadId())) {
         if (window->queue() == queue) {
-            windows().remove(window->handle());
+            vanish(*window);
         }
+    }
+    {
+        auto guard = windows().lock();
+        inputState().threads.erase(queue->threadId());
     }
     for (const auto& sent : queue->close()) {
         sent->replyTo->complete(*sent, 0);

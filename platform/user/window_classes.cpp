@@ -16,7 +16,7 @@ bool isAtom(LPCSTR nameOrAtom) {
 
 } // namespace
 
-ATOM WindowClasses::add(const WNDCLASSA& info) {
+ATOM WindowClasses::add(const WNDCLASSA& info, HICON smallIcon) {
     if (info.lpfnWndProc == nullptr || info.lpszClassName == nullptr ||
         isAtom(info.lpszClassName) || *info.lpszClassName == '\0' ||
         std::char_traits<char>::length(info.lpszClassName) > kMaxNameLength) {
@@ -37,6 +37,7 @@ ATOM WindowClasses::add(const WNDCLASSA& info) {
     windowClass->atom = nextAtom_++;
     windowClass->name = info.lpszClassName;
     windowClass->info = info;
+    windowClass->smallIcon = smallIcon;
     // The caller's string need not outlive the registration.
     windowClass->info.lpszClassName = windowClass->name.c_str();
     windowClass->info.lpszMenuName = nullptr;
@@ -74,4 +75,17 @@ extern "C" PLATFORM_API ATOM RegisterClassA(const WNDCLASSA* windowClass) {
         return 0;
     }
     return platform::user::windowClasses().add(*windowClass);
+}
+
+extern "C" PLATFORM_API ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {
+    if (windowClass == nullptr || windowClass->cbSize != sizeof(WNDCLASSEXA)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const WNDCLASSA info{windowClass->style,        windowClass->lpfnWndProc,
+                         windowClass->cbClsExtra,   windowClass->cbWndExtra,
+                         windowClass->hInstance,    windowClass->hIcon,
+                         windowClass->hCursor,      windowClass->hbrBackground,
+                         windowClass->lpszMenuName, windowClass->lpszClassName};
+    return platform::user::windowClasses().add(info, windowClass->hIconSm);
 }

@@ -13,7 +13,7 @@ namespace platform::user {
 class WindowClasses {
   public:
     // Answers the class atom, or 0 with the last error set.
-    ATOM add(const WNDCLASSA& info);
+    ATOM add(const WNDCLASSA& info, HICON smallIcon = nullptr);
     // A name or an atom given through MAKEINTATOM; null when no such class exists.
     std::shared_ptr<const WindowClass> find(LPCSTR nameOrAtom) const;
 

@@ -1,8 +1,16 @@
-// Creating and destroying windows, and what every window answers by default.
+// Creating and destroying windows.
 #include <string>
 
+#include "platform/screen.h"
+#include "user/activation.h"
+#include "user/geometry.h"
+#include "user/input_state.h"
+#include "user/lifecycle.h"
+#include "user/menus.h"
 #include "user/messaging.h"
+#include "user/placement.h"
 #include "user/thread_queues.h"
+#include "user/top_level.h"
 #include "user/window_classes.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
@@ -10,11 +18,48 @@
 namespace platform::user {
 namespace {
 
+// No thread keeps the window as its focus, active or capture window once it is gone.
+void forgetInput(HWND handle) {
+    auto& state = inputState();
+    for (auto& [thread, input] : state.threads) {
+        if (input.focus == handle) {
+            input.focus = nullptr;
+        }
+        if (input.active == handle) {
+            input.active = nullptr;
+        }
+    }
+    if (state.foreground == handle) {
+        state.foreground = nullptr;
+    }
+    if (state.capture == handle) {
+        state.capture = nullptr;
+        state.captureThread = 0;
+    }
+    if (state.lastPressWindow == handle) {
+        state.lastPressWindow = nullptr;
+    }
+}
+
 // Takes the window out of the table first, then off its queue: a post racing with this finds
 // either no window or a queue that refuses it, and what was queued is dropped.
 void forget(Window& window) {
-    windows().remove(window.handle());
+    HMENU systemMenu = nullptr;
+    bool topLevel = false;
+    {
+        auto guard = windows().lock();
+        forgetInput(window.handle());
+        systemMenu = window.systemMenu;
+        topLevel = window.parent == nullptr;
+        windows().remove(window.handle());
+    }
     window.queue()->detach(window.handle());
+    if (systemMenu != nullptr) {
+        menus().destroy(systemMenu);
+    }
+    if (topLevel) {
+        announceGone(window.handle());
+    }
 }
 
 // WM_DESTROY goes to the window before its children, WM_NCDESTROY after them.
@@ -35,6 +80,12 @@ int orZero(int value) {
 }
 
 } // namespace
+
+void vanish(Window& window) {
+    window.destroying = true;
+    forget(window);
+}
+
 } // namespace platform::user
 
 extern "C" {
@@ -48,18 +99,50 @@ PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
         SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
+    const bool child = (style & WS_CHILD) != 0;
+    if (child && parent == nullptr) {
+        SetLastError(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
     if (parent != nullptr && !findWindow(parent)) {
         return nullptr;
     }
-    auto window = std::make_shared<Window>(windowClass, threadQueues().current(), parent,
-                                           GetCurrentThreadId());
+    auto window =
+        std::make_shared<Window>(windowClass, threadQueues().current(), GetCurrentThreadId());
+    DWORD ownStyle = style & ~static_cast<DWORD>(WS_VISIBLE);
+    if (!child && (style & WS_POPUP) == 0) {
+        // An overlapped window always has a caption and clips its siblings.
+        ownStyle |= WS_CAPTION | WS_CLIPSIBLINGS;
+        exStyle |= WS_EX_WINDOWEDGE;
+    }
     window->title = windowName != nullptr ? windowName : "";
-    window->style = style;
+    window->style = ownStyle;
     window->exStyle = exStyle;
-    window->menu = menu;
+    window->id = child ? reinterpret_cast<LONG_PTR>(menu) : 0;
     window->instance = instance;
+    window->extra.assign(static_cast<std::size_t>(std::max(0, windowClass->info.cbWndExtra)), 0);
+    if (!child && (x == CW_USEDEFAULT || width == CW_USEDEFAULT)) {
+        const SIZE screen = platform::screen::size();
+        if (x == CW_USEDEFAULT) {
+            x = y = 0;
+        }
+        if (width == CW_USEDEFAULT) {
+            width = screen.cx * 3 / 4;
+            height = screen.cy * 3 / 4;
+        }
+    }
     window->rect =
         RECT{orZero(x), orZero(y), orZero(x) + orZero(width), orZero(y) + orZero(height)};
+    window->normalRect = window->rect;
+    {
+        auto guard = windows().lock();
+        if (child) {
+            window->parent = parent;
+        } else if (parent != nullptr) {
+            // The owner of a top-level window is always a top-level window.
+            window->owner = rootOf(*windows().get(parent))->handle();
+        }
+    }
     const HWND handle = windows().insert(window);
     window->queue()->attach(handle);
 
@@ -78,7 +161,25 @@ PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
         destroyTree(*window);
         return nullptr;
     }
-    return handle;
+    if (IsWindow(handle)) {
+        RECT client{};
+        POINT origin{};
+        {
+            auto guard = windows().lock();
+            client = clientRect(*window);
+            origin = clientOrigin(*window);
+            if (const Window* up = windows().get(window->parent)) {
+                const POINT base = clientOrigin(*up);
+                origin = POINT{origin.x - base.x, origin.y - base.y};
+            }
+        }
+        window->call(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        window->call(WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    }
+    if ((style & WS_VISIBLE) != 0 && IsWindow(handle)) {
+        showWindow(handle, SW_SHOW);
+    }
+    return IsWindow(handle) ? handle : nullptr;
 }
 
 PLATFORM_API BOOL DestroyWindow(HWND handle) {
@@ -92,34 +193,47 @@ PLATFORM_API BOOL DestroyWindow(HWND handle) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
+    if (window->destroying) {
+        return TRUE;
+    }
+    bool visible = false;
+    bool child = false;
+    {
+        auto guard = windows().lock();
+        visible = (window->style & WS_VISIBLE) != 0;
+        child = window->parent != nullptr;
+    }
+    if (visible) {
+        if (child) {
+            showWindow(handle, SW_HIDE);
+        } else {
+            setWindowPos(handle, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    leaving(handle, true);
+    // The windows it owns go first.
+    std::vector<HWND> owned;
+    {
+        auto guard = windows().lock();
+        for (HWND top : windows().topLevels()) {
+            Window* other = windows().get(top);
+            if (other != nullptr && other->owner == handle) {
+                if (other->threadId() == GetCurrentThreadId()) {
+                    owned.push_back(top);
+                } else {
+                    other->owner = nullptr;
+                }
+            }
+        }
+    }
+    for (HWND top : owned) {
+        DestroyWindow(top);
+    }
+    if (!IsWindow(handle)) {
+        return TRUE;
+    }
     destroyTree(*window);
     return TRUE;
-}
-
-PLATFORM_API BOOL IsWindow(HWND handle) {
-    return handle != nullptr && platform::user::windows().find(handle) ? TRUE : FALSE;
-}
-
-PLATFORM_API DWORD GetWindowThreadProcessId(HWND handle, LPDWORD processId) {
-    auto window = platform::user::findWindow(handle);
-    if (!window) {
-        return 0;
-    }
-    if (processId != nullptr) {
-        *processId = GetCurrentProcessId();
-    }
-    return window->threadId();
-}
-
-PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    default:
-        return 0;
-    }
 }
 }

@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "platform/input.h"
 #include "window_fixture.h"
 
 namespace usertest {
@@ -229,6 +230,75 @@ TEST_F(CrossThreadTest, PostsRacingWithDestructionNeverReachTheNextWindow) {
         EXPECT_EQ(delivery.window, old);
     }
     DestroyWindow(fresh);
+}
+
+// A shown window on its own thread whose loop runs until the handler ends it.
+class LoopThread {
+  public:
+    explicit LoopThread(Handler handler) {
+        std::promise<HWND> created;
+        auto future = created.get_future();
+        thread_ = std::thread([&created, handler = std::move(handler)] {
+            HWND window =
+                CreateWindowExA(0, kRecordingClass, "Loop", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0,
+                                0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+            onMessage(window, handler);
+            created.set_value(window);
+            runLoop();
+            DestroyWindow(window);
+        });
+        window_ = future.get();
+    }
+    ~LoopThread() { thread_.join(); }
+    HWND window() const { return window_; }
+
+  private:
+    std::thread thread_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(CrossThreadTest, AnInvalidationFromAnotherThreadWakesTheLoopToPaint) {
+    std::atomic<int> paints{0};
+    std::promise<void> firstPaint;
+    LoopThread loop([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT) {
+            return std::nullopt;
+        }
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        EndPaint(window, &paint);
+        if (++paints == 1) {
+            firstPaint.set_value();
+        } else {
+            PostQuitMessage(0);
+        }
+        return 0;
+    });
+    firstPaint.get_future().wait();
+    EXPECT_TRUE(InvalidateRect(loop.window(), nullptr, TRUE));
+    // The loop ends at the second paint; the join in the destructor waits for it.
+}
+
+TEST_F(CrossThreadTest, InputInjectedFromAnotherThreadBecomesAMessageInTheWindowsLoop) {
+    std::atomic<DWORD> clickedOn{0};
+    std::atomic<LPARAM> where{0};
+    DWORD loopThread = 0;
+    {
+        LoopThread loop([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message == WM_LBUTTONDOWN) {
+                clickedOn = GetCurrentThreadId();
+                where = lParam;
+                PostQuitMessage(0);
+            }
+            return std::nullopt;
+        });
+        loopThread = GetWindowThreadProcessId(loop.window(), nullptr);
+        EXPECT_TRUE(platform::input::click(10 + 3, 12 + 22));
+    }
+    EXPECT_EQ(clickedOn.load(), loopThread);
+    EXPECT_NE(loopThread, GetCurrentThreadId());
+    EXPECT_EQ(GET_X_LPARAM(where.load()), 10);
+    EXPECT_EQ(GET_Y_LPARAM(where.load()), 12);
 }
 
 } // namespace

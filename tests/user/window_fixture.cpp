@@ -1,6 +1,9 @@
 #include "window_fixture.h"
 
 #include <algorithm>
+#include <map>
+
+#include "platform/input.h"
 
 namespace usertest {
 
@@ -58,6 +61,25 @@ Journal& journal() {
 
 namespace {
 
+std::mutex handlersMutex;
+std::map<HWND, Handler>& handlers() {
+    static std::map<HWND, Handler> instance;
+    return instance;
+}
+
+std::optional<LRESULT> handled(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Handler handler;
+    {
+        std::lock_guard lock(handlersMutex);
+        auto it = handlers().find(window);
+        if (it == handlers().end()) {
+            return std::nullopt;
+        }
+        handler = it->second;
+    }
+    return handler(window, message, wParam, lParam);
+}
+
 void record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     journal().add({window, message, wParam, lParam, GetCurrentThreadId()});
     if (message == WM_CREATE) {
@@ -67,6 +89,9 @@ void record(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     record(window, message, wParam, lParam);
+    if (auto answer = handled(window, message, wParam, lParam)) {
+        return *answer;
+    }
     if (message == kEcho) {
         return static_cast<LRESULT>(wParam * 2);
     }
@@ -114,8 +139,20 @@ void registerOnce(const char* name, WNDPROC procedure) {
 
 } // namespace
 
+void onMessage(HWND window, Handler handler) {
+    std::lock_guard lock(handlersMutex);
+    handlers()[window] = std::move(handler);
+}
+
+void clearHandlers() {
+    std::lock_guard lock(handlersMutex);
+    handlers().clear();
+}
+
 void WindowTest::SetUp() {
     journal().clear();
+    clearHandlers();
+    platform::input::reset();
     registerOnce(kRecordingClass, recordingProc);
     registerOnce(kQuitOnDestroyClass, quitOnDestroyProc);
     registerOnce(kRefusingClass, refusingProc);
@@ -123,7 +160,20 @@ void WindowTest::SetUp() {
 }
 
 void WindowTest::TearDown() {
-    // Leaves nothing (not even a quit request) to a later test run in the same process.
+    // Leaves nothing (no window, not even a quit request) to a later test in the process.
+    std::vector<HWND> mine;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        if (GetWindowThreadProcessId(window, &process) == GetCurrentThreadId() &&
+            process == GetCurrentProcessId()) {
+            mine.push_back(window);
+        }
+    }
+    for (HWND window : mine) {
+        DestroyWindow(window);
+    }
+    clearHandlers();
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -132,6 +182,19 @@ void WindowTest::TearDown() {
 HWND WindowTest::create(const char* className, HWND parent, LPVOID param, const char* title) {
     return CreateWindowExA(0, className, title, parent != nullptr ? WS_CHILD : WS_OVERLAPPED, 0, 0,
                            100, 50, parent, nullptr, nullptr, param);
+}
+
+HWND WindowTest::createTop(const char* title, DWORD style, int x, int y, int width, int height,
+                           HWND owner) {
+    return CreateWindowExA(0, kRecordingClass, title, style, x, y, width, height, owner, nullptr,
+                           nullptr, nullptr);
+}
+
+HWND WindowTest::createChild(HWND parent, int id, DWORD style, int x, int y, int width, int height,
+                             DWORD exStyle) {
+    return CreateWindowExA(exStyle, kRecordingClass, "", WS_CHILD | style, x, y, width, height,
+                           parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr,
+                           nullptr);
 }
 
 WPARAM runLoop() {

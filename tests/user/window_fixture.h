@@ -2,7 +2,9 @@
 // get, with the thread that ran them.
 #pragma once
 
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,12 @@ class Journal {
 
 Journal& journal();
 
+// A test's own answer to a message of one window of the recording classes: a value answers
+// the message, none leaves it to the class's usual handling. Cleared before every test.
+using Handler = std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)>;
+void onMessage(HWND window, Handler handler);
+void clearHandlers();
+
 // Records and otherwise leaves everything to DefWindowProcA.
 inline constexpr const char* kRecordingClass = "VistrelRecording";
 // Records, and ends the thread's message loop when destroyed.
@@ -67,6 +75,11 @@ class WindowTest : public testsupport::PlatformTest {
 
     HWND create(const char* className = kRecordingClass, HWND parent = nullptr,
                 LPVOID param = nullptr, const char* title = "Test");
+    // A top-level window at a screen place, or a child at a place in its parent's client area.
+    HWND createTop(const char* title, DWORD style, int x, int y, int width, int height,
+                   HWND owner = nullptr);
+    HWND createChild(HWND parent, int id, DWORD style, int x, int y, int width, int height,
+                     DWORD exStyle = 0);
 };
 
 // Dispatches until GetMessageA answers 0; answers the quit code.

@@ -35,7 +35,11 @@ TEST_F(WindowLifeTest, CreationHandsItsParametersToCreateAndTheWindowBelongsToTh
     EXPECT_EQ(creation.create.y, 4);
     EXPECT_EQ(creation.create.cx, 30);
     EXPECT_EQ(creation.create.cy, 40);
-    EXPECT_EQ(journal().messagesOf(child), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
+    // Created hidden, told its size and place, then shown because it asked to be visible.
+    EXPECT_EQ(journal().messagesOf(child),
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_SHOWWINDOW,
+                                 WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}));
+    EXPECT_TRUE(GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE);
 
     EXPECT_TRUE(IsWindow(child));
     DWORD process = 0;
@@ -118,7 +122,8 @@ TEST_F(WindowLifeTest, CloseLeftToTheDefaultProcedureDestroysTheWindow) {
     EXPECT_EQ(SendMessageA(window, WM_CLOSE, 0, 0), 0);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(journal().messagesOf(window),
-              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_CLOSE, WM_DESTROY, WM_NCDESTROY}));
+              (std::vector<UINT>{WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE, WM_CLOSE, WM_DESTROY,
+                                 WM_NCDESTROY}));
 }
 
 TEST_F(WindowLifeTest, HandlesOfDestroyedWindowsAreNotHandedOutAgain) {

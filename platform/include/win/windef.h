@@ -61,11 +61,21 @@ DECLARE_PLATFORM_HANDLE(HICON);
 DECLARE_PLATFORM_HANDLE(HBRUSH);
 DECLARE_PLATFORM_HANDLE(HMENU);
 DECLARE_PLATFORM_HANDLE(HFONT);
+DECLARE_PLATFORM_HANDLE(HRGN);
 using HMODULE = HINSTANCE;
 using HGDIOBJ = void*;
 using PHKEY = HKEY*;
 // Callers always cast it to the real signature; void() is the type GCC lets them cast from.
 using FARPROC = void (*)();
+
+// A colour as 0x00BBGGRR.
+using COLORREF = DWORD;
+#define RGB(r, g, b)                                                                               \
+    (static_cast<COLORREF>(static_cast<BYTE>(r) | (static_cast<WORD>(static_cast<BYTE>(g)) << 8) | \
+                           (static_cast<DWORD>(static_cast<BYTE>(b)) << 16)))
+#define GetRValue(c) (static_cast<BYTE>((c)&0xff))
+#define GetGValue(c) (static_cast<BYTE>(((c) >> 8) & 0xff))
+#define GetBValue(c) (static_cast<BYTE>(((c) >> 16) & 0xff))
 
 #define TRUE 1
 #define FALSE 0

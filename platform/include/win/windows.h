@@ -5,6 +5,7 @@
 #include "win/devices.h"
 #include "win/gdi.h"
 #include "win/kernel.h"
+#include "win/power.h"
 #include "win/registry.h"
 #include "win/user.h"
 #include "win/windef.h"

@@ -1,0 +1,28 @@
+// The framework's entry: names from the executable, InitInstance, and the message loop.
+#include <string>
+#include <vector>
+
+#include "afx/app.h"
+#include "win/kernel.h"
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return -1;
+    }
+    std::vector<char> path(4096);
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    std::string executable(path.data(), length);
+    if (executable.empty() && argc > 0) {
+        executable = argv[0];
+    }
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    app->setUp(executable, commandLine);
+    if (!app->InitInstance()) {
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

@@ -1,0 +1,55 @@
+// The display backend: where top-level windows are presented and where input comes from.
+// Headless (tests, and until a real display is chosen) it keeps what it would present and
+// takes input from injection; a real display later shows the surfaces and reads its device
+// events, handing them to the window manager through deliverInput.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win/user.h"
+
+namespace platform::display {
+
+enum class InputKind { MouseMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp };
+
+struct InputEvent {
+    InputKind kind = InputKind::MouseMove;
+    POINT point{};  // screen coordinates (mouse)
+    int button = 0; // 0 left, 1 right, 2 middle
+    int delta = 0;  // wheel
+    UINT virtualKey = 0;
+};
+
+// What the display shows of one top-level window.
+struct SurfaceState {
+    HWND window = nullptr;
+    std::string title;
+    RECT rect{};
+    bool visible = false;
+    bool iconic = false;
+    bool active = false;
+    HICON smallIcon = nullptr;
+    HICON bigIcon = nullptr;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // A top-level window was created, shown, hidden, moved, sized, retitled or re-iconed.
+    virtual void surfaceChanged(const SurfaceState& state) = 0;
+    virtual void surfaceDestroyed(HWND window) = 0;
+    // Surfaces with the top of the Z order first.
+    virtual std::vector<SurfaceState> surfaces() const = 0;
+    // An input event from the device (or a test); answers whether a window took it.
+    virtual bool input(const InputEvent& event) = 0;
+};
+
+Backend& backend();
+
+// The window manager's side: routes an event to the thread that will read it.
+bool deliverInput(const InputEvent& event);
+// The close button of the desktop's frame: WM_SYSCOMMAND SC_CLOSE posted to the window.
+bool deliverCloseRequest(HWND window);
+
+} // namespace platform::display

@@ -1,0 +1,35 @@
+#include "user/dialogs/dialog_units.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "user/dialogs/font_metrics.h"
+
+namespace platform::dialogs {
+
+int mulDiv(int number, int numerator, int denominator) {
+    if (denominator == 0) {
+        return -1;
+    }
+    const std::int64_t product = static_cast<std::int64_t>(number) * numerator;
+    const std::int64_t magnitude = ((product < 0 ? -product : product) +
+                                    std::abs(static_cast<std::int64_t>(denominator)) / 2) /
+                                   std::abs(static_cast<std::int64_t>(denominator));
+    const bool negative = (product < 0) != (denominator < 0);
+    return static_cast<int>(negative ? -magnitude : magnitude);
+}
+
+BaseUnits baseUnitsOf(const char* face, int pointSize) {
+    if (face == nullptr) {
+        return kSystemBaseUnits;
+    }
+    const FontMetrics metrics = measureFont(face, pointSize);
+    return BaseUnits{(metrics.letterWidthSum / 26 + 1) / 2, metrics.pixelHeight};
+}
+
+RECT toPixels(const RECT& dialogUnits, BaseUnits units) {
+    return RECT{mulDiv(dialogUnits.left, units.x, 4), mulDiv(dialogUnits.top, units.y, 8),
+                mulDiv(dialogUnits.right, units.x, 4), mulDiv(dialogUnits.bottom, units.y, 8)};
+}
+
+} // namespace platform::dialogs
