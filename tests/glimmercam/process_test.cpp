@@ -1,6 +1,7 @@
 // The driver across processes: a setting survives the exit of the process that made it, and
 // the control channel serves only its own user.
 #include <cerrno>
+#include <cstring>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,24 +50,31 @@ std::string replyToOtherUser(const std::filesystem::path& path) {
     if (pipe(pipeFds) != 0) {
         return "no pipe";
     }
+    // The parent runs threads, so the child keeps to calls that are safe after fork: no
+    // allocation, no formatted output.
+    const std::string socketPath = path.string();
     const pid_t child = fork();
     if (child == 0) {
         close(pipeFds[0]);
-        std::string reply = "setuid failed";
+        const char* reply = "setuid failed";
+        std::size_t replyLength = std::strlen(reply);
+        char buffer[128] = {};
         if (setgid(65534) == 0 && setuid(65534) == 0) {
             reply = "no connection";
+            replyLength = std::strlen(reply);
             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
-            std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+            std::memcpy(address.sun_path, socketPath.c_str(),
+                        std::min(socketPath.size(), sizeof address.sun_path - 1));
             if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-                (void)!write(fd, "turn\n", 5);
-                char buffer[128] = {};
+                (void)!send(fd, "turn\n", 5, MSG_NOSIGNAL);
                 const ssize_t n = read(fd, buffer, sizeof buffer - 1);
-                reply = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "no reply";
+                reply = n > 0 ? buffer : "no reply";
+                replyLength = n > 0 ? static_cast<std::size_t>(n) : std::strlen(reply);
             }
         }
-        (void)!write(pipeFds[1], reply.data(), reply.size());
+        (void)!write(pipeFds[1], reply, replyLength);
         _exit(0);
     }
     close(pipeFds[1]);
