@@ -109,13 +109,17 @@ ScopedVirtualClock::ScopedVirtualClock() : clock_(std::make_shared<VirtualClock>
     installClock(clock_);
 }
 
-ScopedVirtualClock::~ScopedVirtualClock() { installClock(nullptr); }
+ScopedVirtualClock::~ScopedVirtualClock() {
+    installClock(nullptr);
+}
 
 } // namespace platform
 
 extern "C" {
 
-PLATFORM_API void Sleep(DWORD milliseconds) { platform::currentClock()->sleep(milliseconds); }
+PLATFORM_API void Sleep(DWORD milliseconds) {
+    platform::currentClock()->sleep(milliseconds);
+}
 
 PLATFORM_API DWORD GetTickCount() {
     return static_cast<DWORD>(platform::currentClock()->nowMs());

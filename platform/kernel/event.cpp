@@ -71,7 +71,11 @@ PLATFORM_API HANDLE CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL i
     });
 }
 
-PLATFORM_API BOOL SetEvent(HANDLE event) { return platform::setEvent(event, true); }
+PLATFORM_API BOOL SetEvent(HANDLE event) {
+    return platform::setEvent(event, true);
+}
 
-PLATFORM_API BOOL ResetEvent(HANDLE event) { return platform::setEvent(event, false); }
+PLATFORM_API BOOL ResetEvent(HANDLE event) {
+    return platform::setEvent(event, false);
+}
 }

@@ -45,7 +45,9 @@ std::shared_ptr<KernelObject> HandleTable::remove(HANDLE handle) {
     return std::exchange(slots_[slot], nullptr);
 }
 
-HandleTable& handles() { return service<HandleTable>(); }
+HandleTable& handles() {
+    return service<HandleTable>();
+}
 
 } // namespace platform
 

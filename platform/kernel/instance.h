@@ -36,6 +36,8 @@ class Instance {
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
 
-template <class T> T& service() { return Instance::get().service<T>(); }
+template <class T> T& service() {
+    return Instance::get().service<T>();
+}
 
 } // namespace platform

@@ -6,7 +6,11 @@ thread_local DWORD lastError = 0;
 
 extern "C" {
 
-PLATFORM_API DWORD GetLastError() { return lastError; }
+PLATFORM_API DWORD GetLastError() {
+    return lastError;
+}
 
-PLATFORM_API void SetLastError(DWORD error) { lastError = error; }
+PLATFORM_API void SetLastError(DWORD error) {
+    lastError = error;
+}
 }

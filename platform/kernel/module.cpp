@@ -78,7 +78,9 @@ class Modules {
     std::uint32_t nextBase_ = 0x10000000;
 };
 
-Modules& modules() { return service<Modules>(); }
+Modules& modules() {
+    return service<Modules>();
+}
 
 } // namespace
 } // namespace platform

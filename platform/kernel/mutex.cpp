@@ -61,7 +61,8 @@ std::string fileNameFor(const std::string& name) {
 UniqueFd claimName(const std::string& name, bool& heldElsewhere) {
     const auto dir = privateDirectory("objects");
     UniqueFd guard(::open((dir / "names.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    UniqueFd presence(::open((dir / fileNameFor(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    UniqueFd presence(
+        ::open((dir / fileNameFor(name)).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     heldElsewhere = false;
     if (!guard || !presence) {
         return {};

@@ -20,6 +20,8 @@ void NamedObjects::add(const std::string& name, const std::shared_ptr<KernelObje
     objects_[name] = object;
 }
 
-NamedObjects& namedObjects() { return service<NamedObjects>(); }
+NamedObjects& namedObjects() {
+    return service<NamedObjects>();
+}
 
 } // namespace platform

@@ -109,7 +109,11 @@ PLATFORM_API BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     return TRUE;
 }
 
-PLATFORM_API DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
+PLATFORM_API DWORD GetCurrentThreadId() {
+    return static_cast<DWORD>(::syscall(SYS_gettid));
+}
 
-PLATFORM_API DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+PLATFORM_API DWORD GetCurrentProcessId() {
+    return static_cast<DWORD>(::getpid());
+}
 }

@@ -22,9 +22,13 @@ struct VersionSetting {
 
 } // namespace
 
-void setPlatformFamily(DWORD family) { service<VersionSetting>().family = family; }
+void setPlatformFamily(DWORD family) {
+    service<VersionSetting>().family = family;
+}
 
-DWORD platformFamily() { return service<VersionSetting>().family; }
+DWORD platformFamily() {
+    return service<VersionSetting>().family;
+}
 
 } // namespace platform
 

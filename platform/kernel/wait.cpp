@@ -7,7 +7,9 @@
 
 namespace platform {
 
-Dispatcher& dispatcher() { return service<Dispatcher>(); }
+Dispatcher& dispatcher() {
+    return service<Dispatcher>();
+}
 
 namespace {
 
@@ -41,7 +43,8 @@ DWORD waitForObjects(const std::vector<std::shared_ptr<Waitable>>& objects, bool
     auto clock = currentClock();
     auto& d = dispatcher();
     std::unique_lock lock(d.mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         const int index = satisfied(objects, waitAll, tid);
         if (index >= 0) {

@@ -1,2 +1,4 @@
 // A small module for the loader tests.
-extern "C" __attribute__((visibility("default"))) int moduleAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int moduleAnswer() {
+    return 42;
+}

@@ -31,7 +31,9 @@ struct FormatCase {
     const char* expected;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.format << " of " << c.value; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.format << " of " << c.value;
+}
 
 class WsprintfTest : public ::testing::TestWithParam<FormatCase> {};
 
@@ -48,10 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormatCase{"TessvidEvent%X", 0xA30, "TessvidEventA30"},
                       FormatCase{"TessvidEvent%X", 0xFFFFFFFF, "TessvidEventFFFFFFFF"},
                       FormatCase{"%x", 0xBEEF, "beef"}, FormatCase{"%d", 0xFFFFFFFF, "-1"},
-                      FormatCase{"%u", 0xFFFFFFFF, "4294967295"},
-                      FormatCase{"%lu%%", 40, "40%"}, FormatCase{"%08lX", 0xA30, "00000A30"},
-                      FormatCase{"[%5d]", 42, "[   42]"}, FormatCase{"[%-4u]", 7, "[7   ]"},
-                      FormatCase{"%c!", 'A', "A!"}, FormatCase{"%hu", 0x12345, "9029"}));
+                      FormatCase{"%u", 0xFFFFFFFF, "4294967295"}, FormatCase{"%lu%%", 40, "40%"},
+                      FormatCase{"%08lX", 0xA30, "00000A30"}, FormatCase{"[%5d]", 42, "[   42]"},
+                      FormatCase{"[%-4u]", 7, "[7   ]"}, FormatCase{"%c!", 'A', "A!"},
+                      FormatCase{"%hu", 0x12345, "9029"}));
 
 TEST(WsprintfStrings, StringsAndTheOutputLimit) {
     char buffer[2048];

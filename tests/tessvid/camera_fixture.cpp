@@ -25,7 +25,8 @@ MessageWindow::~MessageWindow() {
 
 std::vector<MSG> MessageWindow::take(UINT message, std::size_t count) {
     std::vector<MSG> taken;
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // Only a guard against a hang: a flood under ThreadSanitizer on a busy machine is slow.
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(180);
     while (taken.size() < count && std::chrono::steady_clock::now() < guard) {
         MSG msg;
         if (PeekMessageA(&msg, window_, message, message, PM_REMOVE)) {

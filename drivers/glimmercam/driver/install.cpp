@@ -5,6 +5,7 @@
 
 #include "driver/reg_util.h"
 #include "driver/settings_store.h"
+#include "glimmercam/capture_filter.h"
 #include "glimmercam/protocol.h"
 
 namespace glimmercam {
@@ -77,7 +78,8 @@ bool install(const std::string& driverPath) {
     if (ok && SettingsStore::parametersKey()) {
         ok = store.saveMissing(Camera::kFactoryPicture) && store.markInitialized();
     }
-    return ok;
+    // The camera's capture filter and its place among the video input devices.
+    return ok && installCaptureFilter(image);
 }
 
 } // namespace glimmercam

@@ -36,10 +36,12 @@ struct IUnknown {
 using LPUNKNOWN = IUnknown*;
 
 struct IKsPropertySet : IUnknown {
-    STDMETHOD(Set)(REFGUID propSet, DWORD id, LPVOID instanceData, DWORD instanceLength,
-                   LPVOID propertyData, DWORD dataLength) = 0;
-    STDMETHOD(Get)(REFGUID propSet, DWORD id, LPVOID instanceData, DWORD instanceLength,
-                   LPVOID propertyData, DWORD dataLength, DWORD* bytesReturned) = 0;
+    STDMETHOD(Set)
+    (REFGUID propSet, DWORD id, LPVOID instanceData, DWORD instanceLength, LPVOID propertyData,
+     DWORD dataLength) = 0;
+    STDMETHOD(Get)
+    (REFGUID propSet, DWORD id, LPVOID instanceData, DWORD instanceLength, LPVOID propertyData,
+     DWORD dataLength, DWORD* bytesReturned) = 0;
     STDMETHOD(QuerySupported)(REFGUID propSet, DWORD id, DWORD* typeSupport) = 0;
 
   protected:

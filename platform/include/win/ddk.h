@@ -70,7 +70,7 @@ struct DRIVER_DISPATCH {
     // A buffered device I/O control request: the input is read before the output is written
     // (they are the device layer's own buffers). Answers 0 with the count of output bytes
     // written in *returned, or the Windows error number of the failure.
-    DWORD (*IoControl)
+    DWORD(*IoControl)
     (PVOID context, PVOID file, DWORD code, LPCVOID input, DWORD inputSize, LPVOID output,
      DWORD outputSize, LPDWORD returned);
 };

@@ -53,7 +53,7 @@ constexpr DWORD kDeviceInterfaceDetailFixedSize = 5;
 #define FILE_DEVICE_UNKNOWN 0x00000022u
 #define METHOD_BUFFERED 0u
 #define FILE_ANY_ACCESS 0u
-#define CTL_CODE(type, function, method, access)                                                  \
+#define CTL_CODE(type, function, method, access)                                                   \
     (((type) << 16) | ((access) << 14) | ((function) << 2) | (method))
 
 struct OVERLAPPED;

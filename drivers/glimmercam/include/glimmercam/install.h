@@ -30,7 +30,8 @@ GLIMMERCAM_API std::string driverLibraryPath();
 // - the camera's device interface of class {4C2D7E91-...}, present;
 // - its video capture category interface with "#GLOBAL\Device Parameters" "FriendlyName";
 // - the driver's parameters key of the platform family in force: the factory picture values
-//   where none are stored yet, and "Initialized" = 1.
+//   where none are stored yet, and "Initialized" = 1;
+// and the capture filter's class and video input device (installCaptureFilter).
 // Running it again changes nothing but the paths. False when a registry write failed.
 GLIMMERCAM_API bool install(const std::string& driverPath = {});
 

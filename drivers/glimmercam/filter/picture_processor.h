@@ -1,0 +1,43 @@
+// Applies the camera's settings to a picture of the scene: the picture mode (field, frame,
+// interpolated frame), mute and power, the colour plan (gains, contrast, brightness, hue,
+// colour), and sharpness (softened below 24, sharpened above, by an unsharp mask). All pixel
+// work is libyuv's.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "filter/camera_controls.h"
+#include "filter/camera_settings.h"
+
+namespace glimmercam::filter {
+
+class PictureProcessor {
+  public:
+    // The sharpness value that leaves the picture as it is (the camera's factory value).
+    static constexpr int kNeutralSharpness = 24;
+
+    PictureProcessor(int width, int height);
+
+    // Processes the picture in `frame` (width * height pixels, which it may change) and
+    // answers where the result is: `frame` or a buffer of the processor's, valid until the
+    // next call.
+    const std::uint32_t* apply(const CameraSettings& settings, const ChannelGains& gains,
+                               std::uint32_t* frame);
+
+  private:
+    std::uint32_t* spare(const std::uint32_t* notThis, const std::uint32_t* norThis = nullptr);
+    std::uint32_t* pictureMode(PictureMode mode, std::uint32_t* current);
+    std::uint32_t* colour(const CameraSettings& settings, const ChannelGains& gains,
+                          std::uint32_t* current);
+    std::uint32_t* sharpness(int sharpness, std::uint32_t* current);
+    // A 3 x 3 binomial blur ([1 2 1] across, then down) of `source` into `out`, through `work`.
+    void blur(const std::uint32_t* source, std::uint32_t* out, std::uint32_t* work);
+
+    int width_;
+    int height_;
+    int stride_;
+    std::vector<std::uint32_t> buffers_[4];
+};
+
+} // namespace glimmercam::filter
