@@ -1,0 +1,73 @@
+// The dialog's commands: OK keeps the values now in the camera, Cancel puts back those of the
+// opening, Default asks the camera for its factory settings and shows them, Help opens the
+// help file at its fixed place.
+#include <string>
+
+#include "preview/select_camera.h"
+#include "resources/resource_ids.h"
+#include "shell/camera_dialog.h"
+
+namespace {
+
+constexpr const char* kHelpFileName = "Lumiset.hlp";
+
+} // namespace
+
+void CCameraDlg::OnOK() {
+    if (m_cameraAvailable) {
+        ApplySettings(m_currentSettings);
+    }
+    CDialog::OnOK();
+}
+
+void CCameraDlg::OnCancel() {
+    if (m_cameraAvailable) {
+        ApplySettings(m_openSettings);
+    }
+    CDialog::OnCancel();
+}
+
+void CCameraDlg::OnDefault() {
+    SelectCameraForVfw();
+    if (m_library.SetDefaultRequest(1) == 0) {
+        ReadBackSettings();
+    }
+}
+
+BOOL CCameraDlg::ReadBackSettings() {
+    // Each slider moves first and its field follows, so the paint that shows the new place
+    // finds no difference; a value above the range still gets applied at that paint.
+    const struct {
+        CSliderCtrl& slider;
+        BYTE (CCameraLibrary::*get)();
+        BYTE& field;
+    } sliders[] = {
+        {m_brightnessSlider, &CCameraLibrary::GetBrightness, m_currentSettings.brightness},
+        {m_contrastSlider, &CCameraLibrary::GetContrast, m_currentSettings.contrast},
+        {m_hueSlider, &CCameraLibrary::GetHue, m_currentSettings.hue},
+        {m_colorSlider, &CCameraLibrary::GetColor, m_currentSettings.color},
+        {m_sharpnessSlider, &CCameraLibrary::GetSharpness, m_currentSettings.sharpness},
+    };
+    for (const auto& row : sliders) {
+        const BYTE value = (m_library.*row.get)();
+        row.slider.SetPos(value);
+        row.field = value;
+    }
+    const BYTE whiteBalance = m_library.GetWhiteBalance();
+    SelectWhiteBalance(whiteBalance);
+    m_currentSettings.whiteBalance = whiteBalance;
+    const BYTE pictureMode = m_library.GetPictureMode();
+    SelectPictureMode(pictureMode);
+    m_currentSettings.pictureMode = pictureMode;
+    const BYTE exposure = m_library.GetExposure();
+    SelectExposure(exposure);
+    m_currentSettings.exposure = exposure;
+    return TRUE;
+}
+
+void CCameraDlg::OnHelpButton() {
+    char folder[256] = {};
+    LoadStringA(AfxGetResourceHandle(), IDS_HELP_FOLDER, folder, sizeof folder);
+    const std::string path = std::string(folder) + kHelpFileName;
+    WinHelpA(m_hWnd, path.c_str(), HELP_CONTENTS, 0);
+}

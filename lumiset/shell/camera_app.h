@@ -1,0 +1,26 @@
+// CCameraApp: the application object. Its start-up routine lets one copy of the program run,
+// then runs the main dialog modally; when the dialog ends, the program ends.
+#pragma once
+
+#include "afx/afx.h"
+
+class CCameraApp : public CWinApp {
+  public:
+    CCameraApp() = default;
+
+    // Always FALSE: the program ends when the dialog has closed, or at once for a second copy.
+    BOOL InitInstance() override;
+
+    // The single-instance mutex this copy holds, or null.
+    HANDLE singleInstanceMutex() const { return m_singleInstance; }
+
+  protected:
+    DECLARE_MESSAGE_MAP()
+
+  private:
+    // Whether another copy runs; brings its window forward where one carries the copy's mark.
+    bool AnotherCopyRuns();
+
+    // Held, never closed: the operating system releases it when the process ends.
+    HANDLE m_singleInstance = nullptr;
+};

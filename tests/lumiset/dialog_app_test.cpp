@@ -1,0 +1,90 @@
+// The start-up routine: a second copy ends silently, found by the product title or by the
+// single-instance mutex; a first copy runs the dialog and ends when it closes.
+#include "dialog_fixture.h"
+#include "shell/camera_app.h"
+
+namespace dialogtest {
+namespace {
+
+class AppTest : public DialogTest {
+  protected:
+    void TearDown() override {
+        if (HANDLE mutex = app().singleInstanceMutex()) {
+            CloseHandle(mutex);
+        }
+        DialogTest::TearDown();
+    }
+    static CCameraApp& app() { return *static_cast<CCameraApp*>(AfxGetApp()); }
+
+    // Queued for the dialog's loop: notes that the dialog ran and ends it.
+    void endDialogIfItRuns() {
+        whileModal([this] {
+            dialogRan = true;
+            if (auto* dialog = dynamic_cast<CDialog*>(AfxGetMainWnd())) {
+                dialog->EndDialog(IDCANCEL);
+            }
+        });
+    }
+
+    static HWND topLevelWindow(const char* title) {
+        return CreateWindowExA(0, "STATIC", title, WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr,
+                               nullptr, nullptr, nullptr);
+    }
+
+    bool dialogRan = false;
+};
+
+TEST_F(AppTest, AWindowTitledLikeTheProductEndsTheProgramBeforeTheMutex) {
+    HWND other = topLevelWindow("Vistrel");
+    endDialogIfItRuns();
+    EXPECT_FALSE(app().InitInstance());
+    EXPECT_FALSE(dialogRan);
+    EXPECT_EQ(app().singleInstanceMutex(), nullptr);
+    DestroyWindow(other);
+}
+
+TEST_F(AppTest, AHeldMutexEndsTheProgramAndBringsTheMarkedWindowForward) {
+    HANDLE firstCopy = CreateMutexA(nullptr, TRUE, "Lumiset");
+    ASSERT_NE(firstCopy, nullptr);
+    HWND unmarked = topLevelWindow("Another program");
+    HWND marked = topLevelWindow("First copy");
+    SetPropA(marked, "Lumiset", reinterpret_cast<HANDLE>(1));
+    ShowWindow(marked, SW_MINIMIZE);
+    SetForegroundWindow(unmarked);
+
+    endDialogIfItRuns();
+    EXPECT_FALSE(app().InitInstance());
+    EXPECT_FALSE(dialogRan);
+    EXPECT_FALSE(IsIconic(marked));
+    EXPECT_EQ(GetForegroundWindow(), marked);
+
+    RemovePropA(marked, "Lumiset");
+    DestroyWindow(marked);
+    DestroyWindow(unmarked);
+    CloseHandle(firstCopy);
+}
+
+TEST_F(AppTest, AHeldMutexWithoutAMarkedWindowEndsTheProgramQuietly) {
+    HANDLE firstCopy = CreateMutexA(nullptr, TRUE, "Lumiset");
+    HWND other = topLevelWindow("Another program");
+    SetForegroundWindow(other);
+    endDialogIfItRuns();
+    EXPECT_FALSE(app().InitInstance());
+    EXPECT_FALSE(dialogRan);
+    EXPECT_EQ(GetForegroundWindow(), other);
+    DestroyWindow(other);
+    CloseHandle(firstCopy);
+}
+
+TEST_F(AppTest, AFirstCopyRunsTheDialogAndEndsWhenItCloses) {
+    recordLibraryPath();
+    whileModal([this] { answerBox(); });
+    endDialogIfItRuns();
+    EXPECT_FALSE(app().InitInstance());
+    EXPECT_TRUE(dialogRan);
+    EXPECT_NE(app().singleInstanceMutex(), nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+} // namespace
+} // namespace dialogtest

@@ -1,0 +1,222 @@
+// The main dialog's life with the camera: what creation and destruction do to the camera, the
+// overlay and the keep-awake request; the full layout's window place; the page switch.
+#include "dialog_fixture.h"
+#include "glimmercam/protocol.h"
+#include "glimmercam/test_interface.h"
+#include "platform/overlay.h"
+#include "platform/session.h"
+#include "resources/resource_ids.h"
+
+namespace dialogtest {
+namespace {
+
+using CameraDialogTest = DialogTest;
+
+constexpr DWORD kAwake = ES_CONTINUOUS | ES_DISPLAY_REQUIRED | ES_SYSTEM_REQUIRED;
+
+std::size_t requestsWithCode(std::uint32_t code) {
+    std::size_t n = 0;
+    for (const auto& request : glimmercam::test::requests()) {
+        n += request.code == code ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(CameraDialogTest, TheCameraIsOpenAndTheDisplayKeptAwakeWhileTheDialogRuns) {
+    installCamera();
+    glimmercam::test::turn(0);
+    platform::resetOverlay();
+    CCameraDlg dialog;
+    DWORD awakeWhileRunning = 0;
+    std::size_t registrationsWhileRunning = 0;
+    bool running = false;
+    std::vector<platform::OverlayEscapeRecord> atStart;
+    runDialog(dialog, [&] {
+        awakeWhileRunning = platform::session::executionState(GetCurrentThreadId());
+        registrationsWhileRunning = requestsWithCode(glimmercam::kIoctlRegisterEvent);
+        running = dialog.preview().m_running != 0;
+        atStart = platform::takeOverlayEscapeLog();
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(dialog.cameraAvailable());
+    EXPECT_EQ(awakeWhileRunning, kAwake);
+    EXPECT_EQ(registrationsWhileRunning, 1u);
+    EXPECT_TRUE(running);
+    // Facing the user: the flip is on before the picture starts.
+    ASSERT_FALSE(atStart.empty());
+    EXPECT_EQ(atStart.back().code, platform::kOverlayHFlipOn);
+
+    // Destroyed: overlay defaults back, keep-awake ended, camera closed, library unloaded.
+    const auto atEnd = platform::takeOverlayEscapeLog();
+    ASSERT_FALSE(atEnd.empty());
+    EXPECT_EQ(atEnd.front().code, platform::kOverlayDefaults);
+    EXPECT_EQ(platform::session::executionState(GetCurrentThreadId()), ES_CONTINUOUS);
+    EXPECT_EQ(requestsWithCode(glimmercam::kIoctlUnregisterEvent), 1u);
+    EXPECT_EQ(dialog.library().module(), nullptr);
+    EXPECT_EQ(dialog.preview().m_graph, nullptr);
+}
+
+TEST_F(CameraDialogTest, ADriverThatNeverReportsReadinessDelaysThePictureTenSeconds) {
+    installCamera();
+    glimmercam::test::status(); // the driver runs and has written its flag
+    storeDriverParameter("Initialized", 0);
+    clock->clearPauses();
+    CCameraDlg dialog;
+    bool running = false;
+    std::size_t waits = 0;
+    runDialog(dialog, [&] {
+        running = dialog.preview().m_running != 0;
+        waits = clock->pauseCount(100);
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(waits, 100u);
+    EXPECT_TRUE(running);
+}
+
+TEST_F(CameraDialogTest, AnotherDirectionLeavesTheFlipAlone) {
+    installCamera();
+    glimmercam::test::turn(1);
+    platform::resetOverlay();
+    CCameraDlg dialog;
+    std::vector<platform::OverlayEscapeRecord> atStart;
+    runDialog(dialog, [&] {
+        atStart = platform::takeOverlayEscapeLog();
+        dialog.EndDialog(IDCANCEL);
+    });
+    for (const auto& escape : atStart) {
+        EXPECT_NE(escape.code, platform::kOverlayHFlipOn);
+    }
+}
+
+TEST_F(CameraDialogTest, TheFullLayoutKeepsItsOwnPlace) {
+    installCamera();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD left = 310;
+    const DWORD compactLeft = 12;
+    RegSetValueExA(key, "WindowPositionWithOverlay_Left", 0, REG_DWORD,
+                   reinterpret_cast<const BYTE*>(&left), sizeof left);
+    RegSetValueExA(key, "WindowPositionNonOverlay_Left", 0, REG_DWORD,
+                   reinterpret_cast<const BYTE*>(&compactLeft), sizeof compactLeft);
+    RegCloseKey(key);
+    CCameraDlg dialog;
+    RECT opened{};
+    bool previewShown = false;
+    runDialog(dialog, [&] {
+        opened = windowRect(dialog.m_hWnd);
+        previewShown = visible(dialog, IDC_PREVIEW);
+        dialog.SetWindowPos(nullptr, 77, 66, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(opened.left, 310);
+    EXPECT_EQ(opened.top, 67);
+    EXPECT_TRUE(previewShown);
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
+    DWORD saved = 0;
+    DWORD size = sizeof saved;
+    RegQueryValueExA(key, "WindowPositionWithOverlay_Top", nullptr, nullptr,
+                     reinterpret_cast<BYTE*>(&saved), &size);
+    EXPECT_EQ(saved, 66u);
+    size = sizeof saved;
+    RegQueryValueExA(key, "WindowPositionNonOverlay_Left", nullptr, nullptr,
+                     reinterpret_cast<BYTE*>(&saved), &size);
+    EXPECT_EQ(saved, compactLeft);
+    RegCloseKey(key);
+}
+
+// Page switches by the tab control's notification, as a click on a tab sends it.
+class PageTest : public DialogTest {
+  protected:
+    static void selectPage(CCameraDlg& dialog, int page) {
+        HWND tab = GetDlgItem(dialog.m_hWnd, IDC_TAB);
+        SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+        NMHDR header{tab, static_cast<UINT_PTR>(IDC_TAB), static_cast<UINT>(TCN_SELCHANGE)};
+        dialog.SendMessage(WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
+    }
+    static int focusId() { return GetDlgCtrlID(GetFocus()); }
+};
+
+TEST_F(PageTest, ModePageFocusesTheCamerasPictureModeAndShowsTenRadioButtons) {
+    installCamera();
+    // Picture mode 2 (frame) in the camera's mode register.
+    const int mode = glimmercam::test::getRegister(glimmercam::kRegMode);
+    glimmercam::test::setRegister(glimmercam::kRegMode,
+                                  static_cast<std::uint8_t>((mode & ~0x30) | 0x20));
+    CCameraDlg dialog;
+    int focus = 0;
+    int item = -1;
+    std::vector<int> radiosShown;
+    bool slidersHidden = false;
+    runDialog(dialog, [&] {
+        dialog.GetDlgItem(IDC_SLIDER_CONTRAST)->SetFocus();
+        selectPage(dialog, 1);
+        focus = focusId();
+        item = dialog.turnixItem();
+        for (int id = IDC_WB_INDOOR; id <= IDC_EXP_HOLD; ++id) {
+            if (visible(dialog, id))
+                radiosShown.push_back(id);
+        }
+        slidersHidden = !visible(dialog, IDC_SLIDER_CONTRAST) && !visible(dialog, IDC_BOX_HUE);
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(focus, IDC_PM_FRAME);
+    EXPECT_EQ(item, 7);
+    EXPECT_EQ(radiosShown,
+              (std::vector<int>{1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1053}));
+    EXPECT_TRUE(slidersHidden);
+}
+
+TEST_F(PageTest, BackToTheImagePageMovesTheFocusOnlyFromAModeItem) {
+    installCamera();
+    CCameraDlg dialog;
+    std::vector<std::pair<int, int>> seen;
+    runDialog(dialog, [&] {
+        // From the white-balance group: the item becomes 0 and slider 1033 gets the focus.
+        selectPage(dialog, 1);
+        dialog.GetDlgItem(IDC_WB_OUTDOOR)->SetFocus();
+        seen.emplace_back(focusId(), dialog.turnixItem());
+        selectPage(dialog, 0);
+        seen.emplace_back(focusId(), dialog.turnixItem());
+        // While the colour slider is the item, nothing moves.
+        dialog.GetDlgItem(IDC_SLIDER_COLOR)->SetFocus();
+        selectPage(dialog, 0);
+        seen.emplace_back(focusId(), dialog.turnixItem());
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{
+                        {IDC_WB_OUTDOOR, 6}, {IDC_SLIDER_BRIGHTNESS, 0}, {IDC_SLIDER_COLOR, 9}}));
+}
+
+TEST_F(PageTest, StoredValuesOutsideTheControlsShowAsLimitOrNoSelection) {
+    installCamera();
+    storeDriverParameter("Brightness", 200);
+    // Picture mode 1 (bits 4-5), white balance 2, exposure 1.
+    storeDriverParameter("MutePictureExposureWhitebalance", 0x16);
+    CCameraDlg dialog;
+    int brightnessPlace = -1;
+    std::vector<UINT> pictureModeChecks;
+    UINT outdoor = 0;
+    UINT exposure100 = 0;
+    runDialog(dialog, [&] {
+        brightnessPlace =
+            static_cast<int>(dialog.GetDlgItem(IDC_SLIDER_BRIGHTNESS)->SendMessage(TBM_GETPOS));
+        for (int id : {IDC_PM_FIELD, IDC_PM_FRAME, IDC_PM_INTERPOLATED}) {
+            pictureModeChecks.push_back(IsDlgButtonChecked(dialog.m_hWnd, id));
+        }
+        outdoor = IsDlgButtonChecked(dialog.m_hWnd, IDC_WB_OUTDOOR);
+        exposure100 = IsDlgButtonChecked(dialog.m_hWnd, IDC_EXP_100);
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(brightnessPlace, 63);
+    EXPECT_EQ(pictureModeChecks, (std::vector<UINT>(3, BST_UNCHECKED)));
+    EXPECT_EQ(outdoor, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(exposure100, static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(dialog.openSettings().pictureMode, 1);
+}
+
+} // namespace
+} // namespace dialogtest

@@ -1,0 +1,106 @@
+// The main window's remembered place: one pair of values per layout in the user's key, the
+// defaults for a first run, and places taken as stored.
+#include <optional>
+
+#include "dialog_fixture.h"
+
+namespace dialogtest {
+namespace {
+
+constexpr const char* kProgramKey = "Software\\Orvo Corporation\\Vistrel";
+
+void storePosition(const char* name, DWORD value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+    RegCloseKey(key);
+}
+
+std::optional<LONG> storedPosition(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    const LSTATUS status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD) {
+        return std::nullopt;
+    }
+    return static_cast<LONG>(value);
+}
+
+class PositionTest : public DialogTest {
+  protected:
+    // Runs the compact dialog (no camera), moving it to `moveTo` before closing when given;
+    // answers where it opened.
+    POINT runCompact(std::optional<POINT> moveTo = std::nullopt) {
+        CCameraDlg dialog;
+        POINT opened{};
+        whileModal([this] { answerBox(); });
+        runDialog(dialog, [&] {
+            const RECT place = windowRect(dialog.m_hWnd);
+            opened = POINT{place.left, place.top};
+            if (moveTo) {
+                dialog.SetWindowPos(nullptr, moveTo->x, moveTo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+        return opened;
+    }
+};
+
+TEST_F(PositionTest, FirstRunOpensAt203By67AndTheCompactPairIsSavedAtTheEnd) {
+    recordLibraryPath();
+    const POINT opened = runCompact(POINT{120, 80});
+    EXPECT_EQ(opened.x, 203);
+    EXPECT_EQ(opened.y, 67);
+    EXPECT_EQ(storedPosition("WindowPositionNonOverlay_Left"), 120);
+    EXPECT_EQ(storedPosition("WindowPositionNonOverlay_Top"), 80);
+    EXPECT_EQ(storedPosition("WindowPositionWithOverlay_Left"), std::nullopt);
+    EXPECT_EQ(storedPosition("WindowPositionWithOverlay_Top"), std::nullopt);
+
+    // The next run opens where the last one closed.
+    const POINT reopened = runCompact();
+    EXPECT_EQ(reopened.x, 120);
+    EXPECT_EQ(reopened.y, 80);
+}
+
+TEST_F(PositionTest, EachLayoutReadsItsOwnPairAndAMissingValueTakesItsDefault) {
+    recordLibraryPath();
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, DWORD>> stored;
+        POINT expected;
+    } cases[] = {
+        {"the full layout's pair is not the compact one's",
+         {{"WindowPositionWithOverlay_Left", 400}, {"WindowPositionWithOverlay_Top", 300}},
+         {203, 67}},
+        {"only the top stored", {{"WindowPositionNonOverlay_Top", 150}}, {203, 150}},
+        {"off the screen, and left there",
+         {{"WindowPositionNonOverlay_Left", 5000}, {"WindowPositionNonOverlay_Top", 5000}},
+         {5000, 5000}},
+        {"negative, as a signed number",
+         {{"WindowPositionNonOverlay_Left", static_cast<DWORD>(-40)},
+          {"WindowPositionNonOverlay_Top", 10}},
+         {-40, 10}},
+    };
+    for (const auto& c : cases) {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kProgramKey);
+        for (const auto& [name, value] : c.stored) {
+            storePosition(name, value);
+        }
+        const POINT opened = runCompact();
+        EXPECT_EQ(opened.x, c.expected.x) << c.what;
+        EXPECT_EQ(opened.y, c.expected.y) << c.what;
+        platform::input::reset();
+    }
+}
+
+} // namespace
+} // namespace dialogtest

@@ -1,0 +1,31 @@
+// Installing the program into the platform root, and removing it again. Both are idempotent
+// and say whether they changed anything.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace setup {
+
+struct Outcome {
+    bool ok = true;
+    bool changed = false;
+    std::string error; // one line, when not ok
+};
+
+// Records the libraries of `libraryDir`, registers the camera driver, its device interfaces
+// and the media classes (with the driver's parameter defaults), writes the compatibility
+// driver's device entry and the help file.
+Outcome install(const std::filesystem::path& libraryDir);
+// Removes all of that, and the keys and folders it leaves empty.
+Outcome uninstall();
+
+// The text of everything the installation owns: registry keys and values, and the help file.
+// Equal before and after a run that changed nothing.
+std::string installedState();
+
+// Where the build or the installation keeps the libraries: the "lib" folder beside the folder
+// of the running program.
+std::filesystem::path defaultLibraryDirectory();
+
+} // namespace setup
