@@ -39,6 +39,10 @@ class Backend {
     // A top-level window was created, shown, hidden, moved, sized, retitled or re-iconed.
     virtual void surfaceChanged(const SurfaceState& state) = 0;
     virtual void surfaceDestroyed(HWND window) = 0;
+    // Pixels of the window's image changed in `area` (window coordinates: 0,0 is the top left
+    // of the frame). Called from any thread that draws: a window's thread after painting, a
+    // streaming thread after a video frame. Headless keeps the image only.
+    virtual void surfacePainted(HWND window, const RECT& area) = 0;
     // Surfaces with the top of the Z order first.
     virtual std::vector<SurfaceState> surfaces() const = 0;
     // An input event from the device (or a test); answers whether a window took it.

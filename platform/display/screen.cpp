@@ -40,6 +40,7 @@ void setSize(int width, int height) {
 }
 
 SIZE size() {
+    display::backend(); // a real display sets the size when it opens
     auto& size = service<ScreenSize>();
     return SIZE{size.width.load(), size.height.load()};
 }

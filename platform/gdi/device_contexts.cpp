@@ -1,7 +1,12 @@
 #include "gdi/device_contexts.h"
 
+#include <utility>
+
+#include "display/backend.h"
+#include "gdi/surfaces.h"
 #include "kernel/instance.h"
 #include "platform/overlay.h"
+#include "user/paint_target.h"
 
 namespace platform::gdi {
 namespace {
@@ -22,10 +27,25 @@ HDC DeviceContexts::allocateHandle() {
     }
 }
 
-HDC DeviceContexts::take(HWND window, const RECT& paint) {
+HDC DeviceContexts::take(HWND window, const RECT& paint, bool paintOnly, ContextArea area) {
     auto context = std::make_shared<DeviceContext>();
     context->window = window;
     context->paint = paint;
+    if (window != nullptr) {
+        const auto targetArea =
+            area == ContextArea::Client ? user::TargetArea::Client : user::TargetArea::Window;
+        if (auto target = user::paintTarget(window, targetArea, paintOnly ? &paint : nullptr)) {
+            context->top = target->top;
+            context->origin = target->origin;
+            context->clip = std::move(target->clip);
+            context->font = target->font;
+            context->bounds = target->bounds;
+            if (!context->clip.empty()) {
+                context->surface =
+                    surfaces().ensure(target->top, target->topSize.cx, target->topSize.cy);
+            }
+        }
+    }
     std::lock_guard lock(mutex_);
     const HDC dc = allocateHandle();
     contexts_.emplace(reinterpret_cast<std::uintptr_t>(dc), std::move(context));
@@ -33,13 +53,25 @@ HDC DeviceContexts::take(HWND window, const RECT& paint) {
 }
 
 bool DeviceContexts::give(HWND window, HDC dc) {
-    std::lock_guard lock(mutex_);
-    auto it = contexts_.find(reinterpret_cast<std::uintptr_t>(dc));
-    if (it == contexts_.end() || it->second->window != window) {
-        return false;
+    std::shared_ptr<DeviceContext> context;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = contexts_.find(reinterpret_cast<std::uintptr_t>(dc));
+        if (it == contexts_.end() || it->second->window != window) {
+            return false;
+        }
+        context = std::move(it->second);
+        contexts_.erase(it);
     }
-    contexts_.erase(it);
+    flushTouched(*context);
     return true;
+}
+
+void flushTouched(DeviceContext& context) {
+    const RECT area = std::exchange(context.touched, RECT{});
+    if (context.top != nullptr && area.right > area.left && area.bottom > area.top) {
+        display::backend().surfacePainted(context.top, area);
+    }
 }
 
 std::shared_ptr<DeviceContext> DeviceContexts::find(HDC dc) const {

@@ -126,10 +126,21 @@ HWND rootWindow(HWND handle) {
     return window == nullptr ? nullptr : rootOf(*window)->handle();
 }
 
-bool hasBackground(HWND handle) {
-    auto guard = windows().lock();
-    const Window* window = windows().get(handle);
-    return window != nullptr && window->windowClass().info.hbrBackground != nullptr;
+// Fills the client area with the class brush; false without one.
+bool eraseBackground(HWND handle, HDC dc) {
+    HBRUSH brush = nullptr;
+    RECT client{};
+    {
+        auto guard = windows().lock();
+        const Window* window = windows().get(handle);
+        if (window == nullptr || window->windowClass().info.hbrBackground == nullptr) {
+            return false;
+        }
+        brush = window->windowClass().info.hbrBackground;
+        client = clientRect(*window);
+    }
+    FillRect(dc, &client, brush);
+    return true;
 }
 
 void setCloseBoxPressed(HWND handle, bool pressed) {
@@ -171,8 +182,8 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
     }
     case WM_ERASEBKGND:
     case WM_ICONERASEBKGND:
-        // The class brush fills the background once drawing comes; without one it stays.
-        return hasBackground(window) ? 1 : 0;
+        // Without a class brush the background is left to the painter.
+        return eraseBackground(window, reinterpret_cast<HDC>(wParam)) ? 1 : 0;
     case WM_WINDOWPOSCHANGED:
         reportPlace(window, *reinterpret_cast<const WINDOWPOS*>(lParam));
         return 0;

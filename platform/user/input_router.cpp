@@ -3,6 +3,7 @@
 #include "display/backend.h"
 #include "user/activation.h"
 #include "user/geometry.h"
+#include "user/hot_keys.h"
 #include "user/input_state.h"
 #include "user/messaging.h"
 #include "user/thread_queues.h"
@@ -305,8 +306,29 @@ std::optional<MSG> cookKey(QueuedInput& input) {
                input.time, cursor};
 }
 
+// A wheel turn goes to the window under the pointer, as the desktop does; over no window of
+// this process, to the focus window.
 std::optional<MSG> cookWheel(QueuedInput& input) {
-    HWND target = GetFocus();
+    HWND target = nullptr;
+    {
+        auto guard = windows().lock();
+        auto& state = inputState();
+        if (state.capture != nullptr && windows().get(state.capture) != nullptr) {
+            target = state.capture;
+        }
+    }
+    if (target == nullptr) {
+        const Hit hit = hitTestAt(input.event.point);
+        if (hit.window != nullptr && hit.code != HTERROR && hit.code != HTNOWHERE) {
+            target = hit.window;
+        }
+    }
+    if (target != nullptr && elsewhere(target, input)) {
+        return std::nullopt;
+    }
+    if (target == nullptr) {
+        target = GetFocus();
+    }
     if (target == nullptr) {
         target = GetActiveWindow();
     }
@@ -372,8 +394,12 @@ bool deliverInput(const InputEvent& event) {
         }
         input.keys = std::make_shared<const KeyboardState>(state.keys);
     }
+    if (event.kind == InputKind::KeyDown &&
+        takeHotKey(event.virtualKey & 0xFF, *input.keys, input.repeat)) {
+        return true;
+    }
     HWND target = nullptr;
-    if (isMouse(event.kind)) {
+    if (isMouse(event.kind) || event.kind == InputKind::Wheel) {
         {
             auto guard = windows().lock();
             auto& state = inputState();
@@ -383,6 +409,10 @@ bool deliverInput(const InputEvent& event) {
         }
         if (target == nullptr) {
             target = windowAt(input.event.point);
+        }
+        // A wheel turn over no window of this process goes to the foreground's thread.
+        if (target == nullptr && event.kind == InputKind::Wheel) {
+            target = GetForegroundWindow();
         }
     } else {
         target = GetForegroundWindow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gdi/device_contexts.h"
+#include "gdi/non_client.h"
 #include "user/geometry.h"
 #include "user/messaging.h"
 #include "user/window_table.h"
@@ -235,7 +236,9 @@ PLATFORM_API HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
         window->internalPaint = false;
         syncPaint(*window);
     }
-    HDC dc = platform::gdi::deviceContexts().take(handle, area);
+    // A child's border and edges are its own to draw, before what lies inside them.
+    platform::gdi::drawChildEdges(handle);
+    HDC dc = platform::gdi::deviceContexts().take(handle, area, true);
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     paint->rcPaint = area;

@@ -9,7 +9,9 @@
 #include <mutex>
 #include <vector>
 
+#include "gdi/canvas.h"
 #include "gdi/device_contexts.h"
+#include "gdi/drawing.h"
 #include "kernel/instance.h"
 #include "win/kernel.h"
 
@@ -89,6 +91,18 @@ void registerIcon(HINSTANCE module, UINT id, std::span<const IconImage> images) 
     }
 }
 
+// The system icon's id (IDI_*), or 0 for a program's icon.
+UINT systemIconId(HICON icon) {
+    auto& all = resources();
+    std::lock_guard lock(all.mutex);
+    auto it = all.icons.find(reinterpret_cast<std::uintptr_t>(icon));
+    if (it == all.icons.end() || it->second.module != nullptr || it->second.id < kFirstSystemIcon ||
+        it->second.id > kLastSystemIcon) {
+        return 0;
+    }
+    return it->second.id;
+}
+
 std::span<const IconImage> iconImages(HICON icon) {
     auto& all = resources();
     std::lock_guard lock(all.mutex);
@@ -158,8 +172,8 @@ PLATFORM_API HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
     return nullptr;
 }
 
-// The pixels come with drawing; until then a valid icon on a valid context is drawn.
-PLATFORM_API BOOL DrawIcon(HDC dc, int, int, HICON icon) {
+// At the system icon size; an icon without pixels (a system icon) draws its stand-in picture.
+PLATFORM_API BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
     using namespace platform::resources;
     {
         auto& all = resources();
@@ -172,6 +186,10 @@ PLATFORM_API BOOL DrawIcon(HDC dc, int, int, HICON icon) {
     if (!platform::gdi::deviceContexts().find(dc)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    const int size = GetSystemMetrics(SM_CXICON);
+    if (platform::gdi::Canvas canvas(dc); canvas) {
+        platform::gdi::drawAnyIcon(canvas.cr(), icon, x, y, size);
     }
     return TRUE;
 }

@@ -1,6 +1,9 @@
 #include "user/top_level.h"
 
 #include "display/backend.h"
+#include "gdi/non_client.h"
+#include "platform/screenshot.h"
+#include "user/geometry.h"
 #include "user/input_state.h"
 #include "user/window_station.h"
 #include "user/window_table.h"
@@ -22,6 +25,24 @@ void announce(const Window& window) {
     state.smallIcon = window.smallIcon;
     state.bigIcon = window.bigIcon;
     display::backend().surfaceChanged(state);
+
+    gdi::FrameLook look;
+    look.window = window.handle();
+    look.style = window.style;
+    look.exStyle = window.exStyle;
+    look.title = window.title;
+    look.visible = state.visible;
+    look.active = state.active;
+    look.smallIcon = window.smallIcon != nullptr                 ? window.smallIcon
+                     : window.windowClass().smallIcon != nullptr ? window.windowClass().smallIcon
+                                                                 : window.bigIcon;
+    look.size = SIZE{width(window.rect), height(window.rect)};
+    look.client = clientArea(window);
+    look.closeBox = closeBox(window);
+    gdi::paintFrame(look);
+    if (look.visible) {
+        armScreenshots();
+    }
 }
 
 void announce(HWND handle) {
@@ -32,6 +53,7 @@ void announce(HWND handle) {
 
 void announceGone(HWND window) {
     display::backend().surfaceDestroyed(window);
+    gdi::forgetFrame(window);
 }
 
 } // namespace platform::user

@@ -18,7 +18,10 @@ namespace {
 // Property names compare without regard to case; an atom is its own name.
 std::string propertyKey(LPCSTR name) {
     if (reinterpret_cast<std::uintptr_t>(name) <= 0xFFFF) {
-        return "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        // Built by insert, not operator+: GCC 12 warns falsely (-Wrestrict) on "#" + string.
+        std::string atom = std::to_string(reinterpret_cast<std::uintptr_t>(name));
+        atom.insert(0, 1, '#');
+        return atom;
     }
     return foldedName(name);
 }

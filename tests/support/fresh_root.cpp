@@ -13,6 +13,8 @@ FreshRoot::FreshRoot() {
         throw std::runtime_error("cannot create a temporary platform root");
     }
     path_ = pattern;
+    // Tests stay off the developer's X display unless the test process asks for X11.
+    ::setenv("VISTREL_DISPLAY", "headless", 0);
     ::setenv("VISTREL_ROOT", path_.c_str(), 1);
     platform::setRootDirectory(path_);
 }

@@ -20,7 +20,9 @@ PLATFORM_API bool mouseMove(int x, int y);
 PLATFORM_API bool mouseButton(Button button, bool down);
 // A move to the point, then the button down and up.
 PLATFORM_API bool click(int x, int y, Button button = Button::Left);
-// Wheel turns go to the focus window; delta in WHEEL_DELTA steps (120 = one notch away).
+// Wheel turns go to the window under the pointer (the capture window while there is one), over
+// no window of this process to the focus window; delta in WHEEL_DELTA steps (120 = one notch
+// away).
 PLATFORM_API bool mouseWheel(int delta);
 PLATFORM_API bool keyDown(UINT virtualKey);
 PLATFORM_API bool keyUp(UINT virtualKey);

@@ -185,6 +185,7 @@ struct STYLESTRUCT {
 #define WM_SYSCHAR 0x0106
 #define WM_KEYLAST 0x0108
 #define WM_SYSCOMMAND 0x0112
+#define WM_HOTKEY 0x0312
 #define WM_TIMER 0x0113
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117
@@ -635,6 +636,8 @@ struct STYLESTRUCT {
 // Error numbers of the window manager.
 #define ERROR_INVALID_MENU_HANDLE 1401L
 #define ERROR_WINDOW_OF_OTHER_THREAD 1408L
+#define ERROR_HOTKEY_ALREADY_REGISTERED 1409L
+#define ERROR_HOTKEY_NOT_REGISTERED 1419L
 #define ERROR_TLW_WITH_WSCHILD 1406L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
@@ -733,6 +736,17 @@ PLATFORM_API BOOL UpdateWindow(HWND window);
 // Regions are not kept: the region argument must be null.
 PLATFORM_API BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
 
+// Hot keys: a key with exactly these modifiers held, wherever the keyboard is, posts WM_HOTKEY
+// (wParam the id, lParam the modifiers and the key) to the window instead of reaching the
+// focus window. One registration per key and modifiers.
+#define MOD_ALT 0x0001
+#define MOD_CONTROL 0x0002
+#define MOD_SHIFT 0x0004
+#define MOD_WIN 0x0008
+#define MOD_NOREPEAT 0x4000
+PLATFORM_API BOOL RegisterHotKey(HWND window, int id, UINT modifiers, UINT virtualKey);
+PLATFORM_API BOOL UnregisterHotKey(HWND window, int id);
+
 // Timers.
 PLATFORM_API UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure);
 PLATFORM_API BOOL KillTimer(HWND window, UINT_PTR id);
@@ -765,6 +779,25 @@ PLATFORM_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 // Metrics and colours.
 PLATFORM_API int GetSystemMetrics(int index);
 PLATFORM_API COLORREF GetSysColor(int index);
+
+// Painting on a device context: a brush's colour, text in the context's font and colours.
+#define DT_LEFT 0x0000
+#define DT_CENTER 0x0001
+#define DT_RIGHT 0x0002
+#define DT_VCENTER 0x0004
+#define DT_WORDBREAK 0x0010
+#define DT_SINGLELINE 0x0020
+#define DT_CALCRECT 0x0400
+#define DT_NOPREFIX 0x0800
+PLATFORM_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_API int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_API BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// Answers the text's height, 0 on failure; DT_CALCRECT only measures.
+PLATFORM_API int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
+// Text at a point in the context's font (the dialog font of the window's dialog); an opaque
+// context fills the text's box with its background colour first.
+PLATFORM_API BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
+PLATFORM_API BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int length, SIZE* size);
 
 // Resources registered by the program as data (platform/resources.h).
 PLATFORM_API int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size);

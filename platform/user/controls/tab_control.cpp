@@ -8,7 +8,7 @@
 #include "user/controls/controls.h"
 #include "user/controls/tab_model.h"
 #include "user/controls/window_states.h"
-#include "user/dialogs/font_metrics.h"
+#include "win/gdi.h"
 
 namespace platform::controls {
 namespace {
@@ -18,9 +18,15 @@ struct TabControl {
     bool focused = false;
 };
 
-// Tabs are measured in the default dialog face until controls get fonts.
-int textWidth(const std::string& text) {
-    return dialogs::measureText(dialogs::kDefaultFace, dialogs::kDefaultPointSize, text).cx;
+// Tabs are as wide as their text in the control's font (its dialog's).
+TextWidth textWidthIn(HWND window) {
+    return [window](const std::string& text) {
+        HDC dc = GetDC(window);
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        ReleaseDC(window, dc);
+        return static_cast<int>(size.cx);
+    };
 }
 
 void selectByUser(HWND window, TabControl& control, int index) {
@@ -97,10 +103,18 @@ void paint(HWND window, const TabControl& control) {
     HDC dc = BeginPaint(window, &ps);
     const RECT client = clientRectOf(window);
     drawTabFrame(dc, client, adjustTabRect(client, false));
+    // The selected tab last: it stands over its neighbours' edges.
+    const TextWidth width = textWidthIn(window);
+    const int selection = control.model.selection();
     for (int i = 0; i < control.model.count(); ++i) {
-        const bool selected = i == control.model.selection();
-        drawTab(dc, TabLook{control.model.tab(i)->text, tabRect(control.model, i, textWidth),
-                            selected, selected && control.focused});
+        if (i != selection) {
+            drawTab(dc, TabLook{control.model.tab(i)->text, tabRect(control.model, i, width), false,
+                                false});
+        }
+    }
+    if (const Tab* tab = control.model.tab(selection)) {
+        drawTab(dc, TabLook{tab->text, tabRect(control.model, selection, width), true,
+                            control.focused});
     }
     EndPaint(window, &ps);
 }
@@ -154,7 +168,7 @@ LRESULT tabMessage(HWND window, TabControl& control, UINT message, WPARAM wParam
     case TCM_GETITEMRECT:
         if (auto* rect = reinterpret_cast<RECT*>(lParam);
             rect != nullptr && model.tab(static_cast<int>(wParam)) != nullptr) {
-            *rect = tabRect(model, static_cast<int>(wParam), textWidth);
+            *rect = tabRect(model, static_cast<int>(wParam), textWidthIn(window));
             return TRUE;
         }
         return FALSE;
@@ -163,7 +177,7 @@ LRESULT tabMessage(HWND window, TabControl& control, UINT message, WPARAM wParam
         if (hit == nullptr) {
             return -1;
         }
-        const int index = tabAt(model, hit->pt, textWidth);
+        const int index = tabAt(model, hit->pt, textWidthIn(window));
         hit->flags = index >= 0 ? TCHT_ONITEM : TCHT_NOWHERE;
         return index;
     }
@@ -178,7 +192,7 @@ LRESULT tabMessage(HWND window, TabControl& control, UINT message, WPARAM wParam
         if ((styleOf(window) & TCS_FOCUSONBUTTONDOWN) != 0 && GetFocus() != window) {
             SetFocus(window);
         }
-        selectByUser(window, control, tabAt(model, pointOf(lParam), textWidth));
+        selectByUser(window, control, tabAt(model, pointOf(lParam), textWidthIn(window)));
         return 0;
     }
     case WM_KEYDOWN:

@@ -2,7 +2,9 @@
 // WM_INITDIALOG, and the modal run that keeps the owner disabled until EndDialog.
 #include <algorithm>
 
+#include "gdi/fonts.h"
 #include "user/dialogs/dialog_state.h"
+#include "user/paint_target.h"
 #include "win/kernel.h"
 
 namespace platform::dialogs {
@@ -75,6 +77,11 @@ HWND createDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND
                                   nullptr, instance, &creation);
     if (dialog == nullptr) {
         return nullptr;
+    }
+    // The controls draw their text in the template's font, found through their dialog.
+    if (dialogTemplate->fontFace != nullptr) {
+        SetPropA(dialog, user::kFontProperty,
+                 gdi::internFont(dialogTemplate->fontFace, dialogTemplate->pointSize));
     }
     if (!createControls(dialog, *dialogTemplate, instance, units)) {
         const DWORD error = GetLastError();

@@ -8,6 +8,7 @@
 #include "platform/drive_paths.h"
 #include "user/dialogs/help_viewer.h"
 #include "win/commctrl.h"
+#include "win/gdi.h"
 #include "win/kernel.h"
 
 namespace platform::dialogs {
@@ -81,6 +82,11 @@ LRESULT viewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         MoveWindow(GetDlgItem(window, kTextId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
         return 0;
+    case WM_CTLCOLORSTATIC:
+        // The text reads as a page: window colours, not the dialog face.
+        SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -1,0 +1,432 @@
+// The X11 display. One connection, used only under mutex_ (so Xlib needs no thread support of
+// its own); the event thread waits in poll() with the lock released, and any thread that
+// makes Xlib read events while drawing wakes it through an eventfd. Nothing here calls into the
+// window manager with mutex_ held: surfaceChanged arrives with the window manager's lock held,
+// so the event thread delivers input and reads window images only after letting go of mutex_.
+#include "display/x11_backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "display/headless_backend.h"
+#include "display/window_image.h"
+#include "display/x11_keys.h"
+#include "display/x11_window_properties.h"
+#include "platform/screen.h"
+
+namespace platform::display {
+namespace {
+
+// Xlib's default error handler ends the process; a request on a window that went away in
+// the meantime (focus on an unmapped window, a late property change) is harmless here.
+int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+struct XSurface {
+    Window id = 0;
+    SurfaceState state;
+    bool mapped = false; // MapNotify seen
+    bool wantsFocus = false;
+};
+
+struct ExposeAction {
+    HWND window;
+    RECT area;
+};
+struct CloseAction {
+    HWND window;
+};
+struct FocusAction {
+    HWND window;
+};
+using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction>;
+
+class X11Backend final : public HeadlessBackend {
+  public:
+    X11Backend(Display* display, Visual* visual, int depth)
+        : display_(display), visual_(visual), depth_(depth), atoms_(display),
+          wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        gc_ = XCreateGC(display_, DefaultRootWindow(display_), 0, nullptr);
+        const int screen = DefaultScreen(display_);
+        platform::screen::setSize(DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+        thread_ = std::thread([this] { run(); });
+        // The event thread reads window images and delivers input through other services; it
+        // must end before the platform instance starts taking them down at exit.
+        std::atexit([] {
+            if (auto* x11 = dynamic_cast<X11Backend*>(&backend())) {
+                x11->stopEvents();
+            }
+        });
+    }
+
+    ~X11Backend() override {
+        stopEvents();
+        std::lock_guard lock(mutex_);
+        for (auto& [window, surface] : surfaces_) {
+            XDestroyWindow(display_, surface.id);
+        }
+        surfaces_.clear();
+        XFreeGC(display_, gc_);
+        XCloseDisplay(display_);
+        ::close(wake_);
+    }
+
+    void surfaceChanged(const SurfaceState& state) override {
+        HeadlessBackend::surfaceChanged(state);
+        std::lock_guard lock(mutex_);
+        auto it = surfaces_.find(state.window);
+        if (it == surfaces_.end()) {
+            if (!state.visible) {
+                return; // an X window only once there is something to show
+            }
+            it = surfaces_.emplace(state.window, XSurface{}).first;
+            create(it->second, state);
+        } else {
+            update(it->second, state);
+        }
+        flushLocked();
+    }
+
+    void surfaceDestroyed(HWND window) override {
+        HeadlessBackend::surfaceDestroyed(window);
+        std::lock_guard lock(mutex_);
+        auto it = surfaces_.find(window);
+        if (it == surfaces_.end()) {
+            return;
+        }
+        XDestroyWindow(display_, it->second.id);
+        surfaces_.erase(it);
+        flushLocked();
+    }
+
+    void surfacePainted(HWND window, const RECT& area) override {
+        {
+            std::lock_guard lock(mutex_);
+            auto it = surfaces_.find(window);
+            if (it == surfaces_.end() || !it->second.state.visible) {
+                return;
+            }
+        }
+        present(window, area);
+    }
+
+    void stopEvents() {
+        if (thread_.joinable()) {
+            stopping_ = true;
+            wake();
+            thread_.join();
+        }
+    }
+
+  private:
+    void create(XSurface& surface, const SurfaceState& state) {
+        const RECT& r = state.rect;
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = 0xF0F0F0;
+        attributes.bit_gravity = NorthWestGravity;
+        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                                PointerMotionMask | KeyPressMask | KeyReleaseMask |
+                                FocusChangeMask | StructureNotifyMask;
+        surface.id = XCreateWindow(display_, DefaultRootWindow(display_), r.left, r.top, width(r),
+                                   height(r), 0, depth_, InputOutput, visual_,
+                                   CWBackPixel | CWBitGravity | CWEventMask, &attributes);
+        setFixedProperties(display_, surface.id, atoms_);
+        setTitle(display_, surface.id, atoms_, state.title);
+        setPlacement(display_, surface.id, r);
+        setIcons(display_, surface.id, atoms_, state.smallIcon, state.bigIcon);
+        surface.state = state;
+        surface.state.visible = false;
+        surface.state.active = false;
+        update(surface, state);
+    }
+
+    void update(XSurface& surface, const SurfaceState& state) {
+        SurfaceState& old = surface.state;
+        if (!EqualRect(&old.rect, &state.rect)) {
+            setPlacement(display_, surface.id, state.rect);
+            XMoveResizeWindow(display_, surface.id, state.rect.left, state.rect.top,
+                              width(state.rect), height(state.rect));
+        }
+        if (old.title != state.title) {
+            setTitle(display_, surface.id, atoms_, state.title);
+        }
+        if (old.smallIcon != state.smallIcon || old.bigIcon != state.bigIcon) {
+            setIcons(display_, surface.id, atoms_, state.smallIcon, state.bigIcon);
+        }
+        const bool shown = state.visible && !state.iconic;
+        const bool wasShown = old.visible && !old.iconic;
+        if (shown && !wasShown) {
+            XMapRaised(display_, surface.id);
+        } else if (!shown && wasShown) {
+            if (state.iconic && state.visible) {
+                XIconifyWindow(display_, surface.id, DefaultScreen(display_));
+            } else {
+                XUnmapWindow(display_, surface.id);
+            }
+            surface.mapped = false;
+        }
+        if (state.active && !old.active && shown) {
+            // The keyboard follows the platform's foreground window; a window not yet on the
+            // screen takes the focus when its MapNotify arrives.
+            XRaiseWindow(display_, surface.id);
+            if (surface.mapped) {
+                XSetInputFocus(display_, surface.id, RevertToParent, CurrentTime);
+            } else {
+                surface.wantsFocus = true;
+            }
+        }
+        if (!state.active) {
+            surface.wantsFocus = false;
+        }
+        old = state;
+    }
+
+    void present(HWND window, const RECT& area) {
+        // Read the image without our lock: its owner may hold the window manager's lock.
+        const auto image = copyWindowImage(window);
+        if (!image || image->width <= 0 || image->height <= 0) {
+            return;
+        }
+        const int left = std::max(0, static_cast<int>(area.left));
+        const int top = std::max(0, static_cast<int>(area.top));
+        const int right = std::min(image->width, static_cast<int>(area.right));
+        const int bottom = std::min(image->height, static_cast<int>(area.bottom));
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        std::lock_guard lock(mutex_);
+        auto it = surfaces_.find(window);
+        if (it == surfaces_.end()) {
+            return;
+        }
+        XImage ximage{};
+        ximage.width = image->width;
+        ximage.height = image->height;
+        ximage.format = ZPixmap;
+        ximage.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image->pixels.data()));
+        ximage.byte_order = LSBFirst;
+        ximage.bitmap_unit = 32;
+        ximage.bitmap_bit_order = LSBFirst;
+        ximage.bitmap_pad = 32;
+        ximage.depth = depth_;
+        ximage.bytes_per_line = image->width * 4;
+        ximage.bits_per_pixel = 32;
+        ximage.red_mask = 0xFF0000;
+        ximage.green_mask = 0x00FF00;
+        ximage.blue_mask = 0x0000FF;
+        XInitImage(&ximage);
+        XPutImage(display_, it->second.id, gc_, &ximage, left, top, left, top,
+                  static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+        flushLocked();
+    }
+
+    // Sends what is queued; if Xlib read events meanwhile, the event thread must look.
+    void flushLocked() {
+        XFlush(display_);
+        if (XQLength(display_) > 0) {
+            wake();
+        }
+    }
+
+    void wake() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] auto written = ::write(wake_, &one, sizeof one);
+    }
+
+    void run() {
+        pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
+        while (!stopping_) {
+            std::vector<Action> actions;
+            {
+                std::lock_guard lock(mutex_);
+                while (XPending(display_) > 0) {
+                    XEvent event;
+                    XNextEvent(display_, &event);
+                    translate(event, actions);
+                }
+            }
+            for (const auto& action : actions) {
+                if (stopping_) {
+                    break;
+                }
+                perform(action);
+            }
+            if (stopping_) {
+                break;
+            }
+            ::poll(fds, 2, -1);
+            std::uint64_t count = 0;
+            [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
+        }
+    }
+
+    // Caller holds mutex_.
+    XSurface* surfaceOf(Window id, HWND* window) {
+        for (auto& [handle, surface] : surfaces_) {
+            if (surface.id == id) {
+                *window = handle;
+                return &surface;
+            }
+        }
+        return nullptr;
+    }
+
+    // Caller holds mutex_.
+    void translate(XEvent& event, std::vector<Action>& actions) {
+        HWND window = nullptr;
+        XSurface* surface = surfaceOf(event.xany.window, &window);
+        if (surface == nullptr) {
+            return;
+        }
+        const RECT& rect = surface->state.rect;
+        // Screen points from the platform's own placement of the window, so that a window
+        // manager's frame or offset does not shift the input.
+        auto at = [&](int x, int y) { return POINT{rect.left + x, rect.top + y}; };
+        InputEvent input;
+        switch (event.type) {
+        case Expose: {
+            // One read of the image per window and batch, however many rectangles came.
+            const auto& e = event.xexpose;
+            const RECT area{e.x, e.y, e.x + e.width, e.y + e.height};
+            for (auto& action : actions) {
+                auto* earlier = std::get_if<ExposeAction>(&action);
+                if (earlier != nullptr && earlier->window == window) {
+                    UnionRect(&earlier->area, &earlier->area, &area);
+                    return;
+                }
+            }
+            actions.push_back(ExposeAction{window, area});
+            break;
+        }
+        case MapNotify:
+            surface->mapped = true;
+            if (surface->wantsFocus) {
+                surface->wantsFocus = false;
+                XSetInputFocus(display_, surface->id, RevertToParent, CurrentTime);
+            }
+            break;
+        case UnmapNotify:
+            surface->mapped = false;
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            const auto& e = event.xbutton;
+            input.point = at(e.x, e.y);
+            if (e.button == Button4 || e.button == Button5) {
+                if (event.type == ButtonPress) {
+                    input.kind = InputKind::Wheel;
+                    input.delta = e.button == Button4 ? WHEEL_DELTA : -WHEEL_DELTA;
+                    actions.push_back(input);
+                }
+                break;
+            }
+            if (e.button < Button1 || e.button > Button3) {
+                break;
+            }
+            input.kind = event.type == ButtonPress ? InputKind::ButtonDown : InputKind::ButtonUp;
+            input.button = e.button == Button1 ? 0 : e.button == Button3 ? 1 : 2;
+            actions.push_back(InputEvent{InputKind::MouseMove, input.point, 0, 0, 0});
+            actions.push_back(input);
+            break;
+        }
+        case MotionNotify:
+            input.kind = InputKind::MouseMove;
+            input.point = at(event.xmotion.x, event.xmotion.y);
+            actions.push_back(input);
+            break;
+        case KeyPress:
+        case KeyRelease: {
+            input.kind = event.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp;
+            input.virtualKey = virtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
+            if (input.virtualKey != 0) {
+                actions.push_back(input);
+            }
+            break;
+        }
+        case FocusIn:
+            // Only a real change of the keyboard focus, not the pointer passing over a window
+            // while the focus is on the root.
+            if ((event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) &&
+                event.xfocus.detail != NotifyPointer) {
+                actions.push_back(FocusAction{window});
+            }
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == atoms_.protocols &&
+                static_cast<Atom>(event.xclient.data.l[0]) == atoms_.deleteWindow) {
+                actions.push_back(CloseAction{window});
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Without mutex_: these reach the window manager.
+    void perform(const Action& action) {
+        if (const auto* input = std::get_if<InputEvent>(&action)) {
+            deliverInput(*input);
+        } else if (const auto* expose = std::get_if<ExposeAction>(&action)) {
+            present(expose->window, expose->area);
+        } else if (const auto* close = std::get_if<CloseAction>(&action)) {
+            deliverCloseRequest(close->window);
+        } else if (const auto* focus = std::get_if<FocusAction>(&action)) {
+            if (GetForegroundWindow() != focus->window && IsWindow(focus->window)) {
+                SetForegroundWindow(focus->window);
+            }
+        }
+    }
+
+    static int width(const RECT& r) { return std::max(1, static_cast<int>(r.right - r.left)); }
+    static int height(const RECT& r) { return std::max(1, static_cast<int>(r.bottom - r.top)); }
+
+    std::mutex mutex_;
+    Display* display_;
+    Visual* visual_;
+    int depth_;
+    X11Atoms atoms_;
+    GC gc_ = nullptr;
+    int wake_;
+    std::map<HWND, XSurface> surfaces_;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeX11Backend(const char* displayName) {
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr) {
+        std::fprintf(stderr, "vistrel: cannot open X display %s; running headless\n", displayName);
+        return nullptr;
+    }
+    // Window images are 0x00RRGGBB words: the server must take them as they are.
+    const int screen = DefaultScreen(display);
+    Visual* visual = DefaultVisual(display, screen);
+    if (DefaultDepth(display, screen) != 24 || visual->c_class != TrueColor ||
+        visual->red_mask != 0xFF0000 || visual->green_mask != 0x00FF00 ||
+        visual->blue_mask != 0x0000FF || ImageByteOrder(display) != LSBFirst) {
+        std::fprintf(stderr, "vistrel: X display %s has no 24-bit true colour; running headless\n",
+                     displayName);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    XSetErrorHandler(ignoreError);
+    return std::make_unique<X11Backend>(display, visual, 24);
+}
+
+} // namespace platform::display

@@ -1,0 +1,122 @@
+#include "display/x11_window_properties.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+#include "platform/resources.h"
+
+namespace platform::display {
+namespace {
+
+Atom atom(Display* display, const char* name) {
+    return XInternAtom(display, name, False);
+}
+
+bool ascii(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void setText(Display* display, Window window, Atom property, Atom type, const std::string& text) {
+    XChangeProperty(display, window, property, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
+}
+
+} // namespace
+
+X11Atoms::X11Atoms(Display* display)
+    : protocols(atom(display, "WM_PROTOCOLS")), deleteWindow(atom(display, "WM_DELETE_WINDOW")),
+      motifHints(atom(display, "_MOTIF_WM_HINTS")), netName(atom(display, "_NET_WM_NAME")),
+      netIconName(atom(display, "_NET_WM_ICON_NAME")), utf8(atom(display, "UTF8_STRING")),
+      netIcon(atom(display, "_NET_WM_ICON")), netPid(atom(display, "_NET_WM_PID")) {}
+
+void setFixedProperties(Display* display, Window window, const X11Atoms& atoms) {
+    // "lumiset" / "Lumiset", as desktops group windows by class.
+    std::string name = program_invocation_short_name;
+    std::string className = name;
+    if (!className.empty()) {
+        className[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(className[0])));
+    }
+    XClassHint classHint{name.data(), className.data()};
+    XSetClassHint(display, window, &classHint);
+
+    Atom deleteWindow = atoms.deleteWindow;
+    XSetWMProtocols(display, window, &deleteWindow, 1);
+
+    // flags = decorations, decorations = none: the platform draws its own frame and caption.
+    const long motif[5] = {2, 0, 0, 0, 0};
+    XChangeProperty(display, window, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(motif), 5);
+
+    const long pid = static_cast<long>(::getpid());
+    XChangeProperty(display, window, atoms.netPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+}
+
+void setTitle(Display* display, Window window, const X11Atoms& atoms, const std::string& title) {
+    // WM_NAME may carry any encoding; old clients read plain ASCII best as STRING.
+    const Atom legacyType = ascii(title) ? XA_STRING : atoms.utf8;
+    setText(display, window, XA_WM_NAME, legacyType, title);
+    setText(display, window, XA_WM_ICON_NAME, legacyType, title);
+    setText(display, window, atoms.netName, atoms.utf8, title);
+    setText(display, window, atoms.netIconName, atoms.utf8, title);
+}
+
+void setPlacement(Display* display, Window window, const RECT& rect) {
+    XSizeHints hints{};
+    hints.flags = USPosition | PPosition | USSize | PSize | PMinSize | PMaxSize;
+    hints.x = rect.left;
+    hints.y = rect.top;
+    hints.width = std::max(1L, static_cast<long>(rect.right - rect.left));
+    hints.height = std::max(1L, static_cast<long>(rect.bottom - rect.top));
+    hints.min_width = hints.max_width = hints.width;
+    hints.min_height = hints.max_height = hints.height;
+    XSetWMNormalHints(display, window, &hints);
+}
+
+void setIcons(Display* display, Window window, const X11Atoms& atoms, HICON small, HICON big) {
+    // _NET_WM_ICON: width, height, then the pixels as 0xAARRGGBB, one long each, per image.
+    std::vector<long> data;
+    for (HICON icon : {small, big}) {
+        if (icon == nullptr || (icon == small && icon == big && !data.empty())) {
+            continue;
+        }
+        for (const auto& image : resources::iconImages(icon)) {
+            if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) {
+                continue;
+            }
+            data.push_back(image.width);
+            data.push_back(image.height);
+            const long count = static_cast<long>(image.width) * image.height;
+            for (long i = 0; i < count; ++i) {
+                data.push_back(static_cast<long>(image.pixels[i]));
+            }
+        }
+    }
+    if (data.empty()) {
+        XDeleteProperty(display, window, atoms.netIcon);
+        return;
+    }
+    XChangeProperty(display, window, atoms.netIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()),
+                    static_cast<int>(data.size()));
+}
+
+} // namespace platform::display

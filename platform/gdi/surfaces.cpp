@@ -1,0 +1,100 @@
+#include "gdi/surfaces.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "display/window_image.h"
+#include "kernel/instance.h"
+#include "win/user.h"
+
+namespace platform::gdi {
+namespace {
+
+// What a window shows before anything paints it: the dialog face colour.
+constexpr double kBlankGrey = 192.0 / 255.0;
+
+SurfacePtr blankImage(int width, int height) {
+    SurfacePtr image(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    cairo_t* cr = cairo_create(image.get());
+    cairo_set_source_rgb(cr, kBlankGrey, kBlankGrey, kBlankGrey);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return image;
+}
+
+} // namespace
+
+std::shared_ptr<Surface> Surfaces::ensure(HWND top, int width, int height) {
+    std::shared_ptr<Surface> surface;
+    {
+        std::lock_guard lock(mutex_);
+        auto& slot = surfaces_[top];
+        if (!slot) {
+            slot = std::make_shared<Surface>();
+        }
+        surface = slot;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    std::lock_guard lock(surface->mutex);
+    if (surface->image && surface->width == width && surface->height == height) {
+        return surface;
+    }
+    SurfacePtr image = blankImage(width, height);
+    if (surface->image) {
+        cairo_t* cr = cairo_create(image.get());
+        cairo_set_source_surface(cr, surface->image.get(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    surface->image = std::move(image);
+    surface->width = width;
+    surface->height = height;
+    return surface;
+}
+
+std::shared_ptr<Surface> Surfaces::find(HWND top) const {
+    std::lock_guard lock(mutex_);
+    auto it = surfaces_.find(top);
+    return it == surfaces_.end() ? nullptr : it->second;
+}
+
+void Surfaces::remove(HWND top) {
+    std::lock_guard lock(mutex_);
+    surfaces_.erase(top);
+}
+
+Surfaces& surfaces() {
+    return service<Surfaces>();
+}
+
+} // namespace platform::gdi
+
+namespace platform::display {
+
+std::optional<WindowImage> copyWindowImage(HWND topLevel) {
+    auto surface = gdi::surfaces().find(topLevel);
+    if (!surface) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(surface->mutex);
+    if (!surface->image) {
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface->image.get());
+    WindowImage copy;
+    copy.width = surface->width;
+    copy.height = surface->height;
+    copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
+    const unsigned char* data = cairo_image_surface_get_data(surface->image.get());
+    const int stride = cairo_image_surface_get_stride(surface->image.get());
+    for (int y = 0; y < copy.height; ++y) {
+        std::memcpy(copy.pixels.data() + static_cast<std::size_t>(y) * copy.width,
+                    data + static_cast<std::size_t>(y) * stride,
+                    static_cast<std::size_t>(copy.width) * sizeof(std::uint32_t));
+    }
+    return copy;
+}
+
+} // namespace platform::display
