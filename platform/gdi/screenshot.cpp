@@ -151,16 +151,26 @@ WindowPixels windowPixels(HWND window) {
 }
 
 bool saveWindowPng(HWND window, const char* path) {
-    if (path == nullptr) {
+    return savePixelsPng(windowPixels(window), path);
+}
+
+bool savePixelsPng(const WindowPixels& picture, const char* path) {
+    if (path == nullptr || picture.width <= 0 || picture.height <= 0 ||
+        picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height) {
         return false;
     }
-    auto image = display::copyWindowImage(window);
-    if (!image || image->width <= 0 || image->height <= 0) {
-        return false;
+    std::vector<std::uint32_t> pixels = picture.pixels;
+    for (std::uint32_t& pixel : pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 255) {
+            continue;
+        }
+        auto scaled = [&](int shift) { return ((pixel >> shift & 0xFF) * alpha / 255) << shift; };
+        pixel = alpha << 24 | scaled(16) | scaled(8) | scaled(0);
     }
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_ARGB32, image->width,
-        image->height, image->width * 4);
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, picture.width,
+        picture.height, picture.width * 4);
     const std::string temporary = std::string(path) + ".part-" + std::to_string(getpid());
     const bool written =
         cairo_surface_write_to_png(surface, temporary.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -40,3 +40,30 @@ configure_and_build() {
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null || fail "cmake could not configure $dir"
   cmake --build "$dir" || fail "the build in $dir failed (see the compiler output above)"
 }
+
+# The platform root, as the platform itself chooses it.
+platform_root() {
+  echo "${VISTREL_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/vistrel}"
+}
+
+# A desktop entry, so that desktops list the program with its icon (which the installer wrote
+# into the platform root beside the help file).
+install_desktop_entry() {
+  local apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+  local entry="$apps/vistrel-lumiset.desktop"
+  local icon
+  icon="$(platform_root)/drive_c/Program Files/Orvo/Camera Utility/lumiset.png"
+  mkdir -p "$apps" || fail "cannot create $apps; check its permissions"
+  cat >"$entry.new" <<DESKTOP || fail "cannot write $entry; check its permissions"
+[Desktop Entry]
+Type=Application
+Name=Vistrel
+Name[ja]=Vistrel
+Comment=Live picture and settings of the notebook camera
+Exec="$top/scripts/run"
+Icon=$icon
+Terminal=false
+Categories=AudioVideo;Video;
+DESKTOP
+  mv "$entry.new" "$entry"
+}

@@ -26,7 +26,7 @@ target_compile_definitions(lumiset_binding_tests PRIVATE
 # The installer, in-process through its core and as the program itself.
 vistrel_test(setup_tests integration ${CMAKE_CURRENT_LIST_DIR}/binding_setup_test.cpp)
 target_link_libraries(setup_tests PRIVATE setup_core)
-add_dependencies(setup_tests setup reg Tessvid)
+add_dependencies(setup_tests setup reg Tessvid Turnix)
 target_compile_definitions(setup_tests PRIVATE
   TESSVID_LIBRARY_PATH="$<TARGET_FILE:Tessvid>"
   SETUP_TOOL_PATH="$<TARGET_FILE:setup>"

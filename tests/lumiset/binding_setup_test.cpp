@@ -74,7 +74,9 @@ TEST_F(SetupTest, InstallRecordsLibrariesDriverDeviceEntryAndHelpFile) {
     EXPECT_TRUE(outcome.changed);
 
     EXPECT_EQ(sharedLibrary(setup::kTessvidValue), fs::canonical(TESSVID_LIBRARY_PATH).string());
-    EXPECT_EQ(sharedLibrary(setup::kTurnixValue), std::nullopt) << "no libTurnix.so is built";
+    EXPECT_EQ(
+        sharedLibrary(setup::kTurnixValue),
+        fs::canonical(fs::path(TESSVID_LIBRARY_PATH).parent_path() / "libTurnix.so").string());
     EXPECT_EQ(setup::readString(HKEY_LOCAL_MACHINE, setup::kCompatibilityDriverKey,
                                 setup::kDevicePathValue),
               std::string(glimmercam::kVideoDevicePath));

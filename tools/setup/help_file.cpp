@@ -4,29 +4,21 @@
 #include <iterator>
 
 #include "platform/drive_paths.h"
+#include "platform/screenshot.h"
+#include "resource_ids.h"
+#include "resources.h"
 
 namespace setup {
+namespace {
 
-std::filesystem::path helpFilePath() {
-    return platform::hostPath(std::string(kHelpFolder) + kHelpFileName);
-}
-
-std::string currentHelpFile() {
-    std::ifstream in(helpFilePath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeHelpFile(std::string& error) {
-    const std::filesystem::path path = helpFilePath();
-    if (currentHelpFile() == helpText())
-        return true;
+// Written beside and renamed into place, so a reader never sees half a file.
+bool writeWhole(const std::filesystem::path& path, std::string_view content, std::string& error) {
     std::error_code failed;
     std::filesystem::create_directories(path.parent_path(), failed);
-    // Written beside and renamed into place, so a reader never sees half a file.
     const std::filesystem::path partial = path.string() + ".new";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(helpText().data(), static_cast<std::streamsize>(helpText().size()));
+        out.write(content.data(), static_cast<std::streamsize>(content.size()));
         if (!out.flush())
             failed = std::make_error_code(std::errc::io_error);
     }
@@ -34,10 +26,79 @@ bool writeHelpFile(std::string& error) {
         std::filesystem::rename(partial, path, failed);
     if (failed) {
         std::filesystem::remove(partial, failed);
-        error = "cannot write the help file " + path.string();
+        error = "cannot write " + path.string();
         return false;
     }
     return true;
+}
+
+std::string fileContent(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+platform::WindowPixels iconPicture() {
+    platform::WindowPixels picture;
+    for (const auto& image : ProgramIconImages()) {
+        if (image.width == 32 && image.height == 32) {
+            picture.width = image.width;
+            picture.height = image.height;
+            picture.pixels.assign(image.pixels, image.pixels + 32 * 32);
+        }
+    }
+    return picture;
+}
+
+} // namespace
+
+std::string helpFolder() {
+    for (const auto& entry : StringTableEnglish()) {
+        if (entry.id == IDS_HELP_FOLDER)
+            return entry.text;
+    }
+    return {};
+}
+
+std::filesystem::path helpFilePath() {
+    return platform::hostPath(helpFolder() + kHelpFileName);
+}
+
+std::filesystem::path iconFilePath() {
+    return platform::hostPath(helpFolder() + kIconFileName);
+}
+
+bool iconFileCurrent() {
+    // Compared by writing a fresh copy: PNG bytes are cairo's, not ours to predict.
+    const std::filesystem::path path = iconFilePath();
+    const std::string expected = path.string() + ".check";
+    const bool made = platform::savePixelsPng(iconPicture(), expected.c_str());
+    const bool same = made && fileContent(expected) == fileContent(path);
+    std::error_code ignored;
+    std::filesystem::remove(expected, ignored);
+    return same;
+}
+
+bool writeIconFile(std::string& error) {
+    if (iconFileCurrent())
+        return true;
+    const std::filesystem::path path = iconFilePath();
+    std::error_code failed;
+    std::filesystem::create_directories(path.parent_path(), failed);
+    if (!platform::savePixelsPng(iconPicture(), path.string().c_str())) {
+        error = "cannot write the program's icon " + path.string();
+        return false;
+    }
+    return true;
+}
+
+std::string currentHelpFile() {
+    return fileContent(helpFilePath());
+}
+
+bool writeHelpFile(std::string& error) {
+    if (currentHelpFile() == helpText())
+        return true;
+    return writeWhole(helpFilePath(), helpText(), error);
 }
 
 bool removeHelpFile() {
@@ -45,6 +106,8 @@ bool removeHelpFile() {
     std::filesystem::path path = helpFilePath();
     std::error_code failed;
     std::filesystem::remove(path, failed);
+    if (!failed)
+        std::filesystem::remove(iconFilePath(), failed);
     if (failed)
         return false;
     // The folders went in with the file; they go with it while nothing else is in them.

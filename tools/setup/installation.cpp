@@ -65,6 +65,7 @@ std::string installedState() {
         state += snapshotValue(HKEY_LOCAL_MACHINE, kSharedLibrariesKey, value);
     state += snapshotValue(HKEY_LOCAL_MACHINE, kCompatibilityDriverKey, kDevicePathValue);
     state += "help file:\n" + currentHelpFile();
+    state += iconFileCurrent() ? "icon file\n" : "";
     return state;
 }
 
@@ -80,7 +81,7 @@ Outcome install(const std::filesystem::path& libraryDir) {
         return failure("cannot register the capture sink filter");
     if (!recordDevicePath())
         return failure("cannot write the compatibility driver's device path");
-    if (!writeHelpFile(error))
+    if (!writeHelpFile(error) || !writeIconFile(error))
         return failure(error);
     return {true, installedState() != before, {}};
 }

@@ -23,6 +23,9 @@ PLATFORM_API WindowPixels windowPixels(HWND window);
 // Written to a temporary file beside `path` and renamed into place, so a reader never sees half
 // a picture. False for a window without pixels or a file that cannot be written.
 PLATFORM_API bool saveWindowPng(HWND window, const char* path);
+// Any picture in the same form, saved the same way; pixels with alpha below 255 are
+// premultiplied here, so icons keep their transparency.
+PLATFORM_API bool savePixelsPng(const WindowPixels& picture, const char* path);
 // Every visible top-level window of this process, named as for SIGUSR1; answers how many.
 PLATFORM_API int saveVisibleWindows(const char* directory);
 // SIGUSR1 rounds the saver has finished; waitScreenshotRound blocks until more than `seen`
