@@ -33,12 +33,13 @@ ensure_packages() {
   apt-get install -y -qq "${missing[@]}" >&2 || fail "apt-get install failed for: ${missing[*]}"
 }
 
-# configure_and_build DIR [cmake options...]
+# configure_and_build DIR [cmake options...]; BUILD_TARGET names one target instead of all.
 configure_and_build() {
   local dir=$1
   shift
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null || fail "cmake could not configure $dir"
-  cmake --build "$dir" || fail "the build in $dir failed (see the compiler output above)"
+  cmake --build "$dir" ${BUILD_TARGET:+--target "$BUILD_TARGET"} ||
+    fail "the build in $dir failed (see the compiler output above)"
 }
 
 # The platform root, as the platform itself chooses it.
