@@ -116,6 +116,7 @@ void reset() {
     state.cursor = POINT{};
     state.lastPressWindow = nullptr;
     state.lastPressButton = -1;
+    state.moving = nullptr;
 }
 
 } // namespace platform::input

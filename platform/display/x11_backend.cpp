@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -41,6 +42,12 @@ struct XSurface {
     SurfaceState state;
     bool mapped = false; // MapNotify seen
     bool wantsFocus = false;
+    // Inside a window manager's frame: ConfigureNotify then tells the place in the frame, and
+    // only the manager's synthetic ones tell the place on the screen.
+    bool reparented = false;
+    // Places we asked for that the server has not yet confirmed, oldest first: their
+    // ConfigureNotify is our own move coming back, not a move to follow.
+    std::deque<POINT> requested;
 };
 
 struct ExposeAction {
@@ -53,7 +60,14 @@ struct CloseAction {
 struct FocusAction {
     HWND window;
 };
-using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction>;
+struct MoveAction {
+    HWND window;
+    POINT to;
+};
+using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction, MoveAction>;
+
+// Enough for the moves of a drag in flight; beyond it the oldest are forgotten.
+constexpr std::size_t kMaxRequested = 32;
 
 class X11Backend final : public HeadlessBackend {
   public:
@@ -157,6 +171,11 @@ class X11Backend final : public HeadlessBackend {
     void update(XSurface& surface, const SurfaceState& state) {
         SurfaceState& old = surface.state;
         if (!EqualRect(&old.rect, &state.rect)) {
+            // A change of size alone comes back with its place too.
+            surface.requested.push_back(POINT{state.rect.left, state.rect.top});
+            if (surface.requested.size() > kMaxRequested) {
+                surface.requested.pop_front();
+            }
             setPlacement(display_, surface.id, state.rect);
             XMoveResizeWindow(display_, surface.id, state.rect.left, state.rect.top,
                               width(state.rect), height(state.rect));
@@ -293,9 +312,12 @@ class X11Backend final : public HeadlessBackend {
             return;
         }
         const RECT& rect = surface->state.rect;
-        // Screen points from the platform's own placement of the window, so that a window
-        // manager's frame or offset does not shift the input.
-        auto at = [&](int x, int y) { return POINT{rect.left + x, rect.top + y}; };
+        // On the bare root the server's screen points are the platform's, and they stay steady
+        // while a move of ours is on its way. In a window manager's frame, points from the
+        // platform's own placement of the window, so that the frame does not shift the input.
+        auto at = [&](int x, int y, int rootX, int rootY) {
+            return surface->reparented ? POINT{rect.left + x, rect.top + y} : POINT{rootX, rootY};
+        };
         InputEvent input;
         switch (event.type) {
         case Expose: {
@@ -322,10 +344,16 @@ class X11Backend final : public HeadlessBackend {
         case UnmapNotify:
             surface->mapped = false;
             break;
+        case ReparentNotify:
+            surface->reparented = event.xreparent.parent != DefaultRootWindow(display_);
+            break;
+        case ConfigureNotify:
+            moved(*surface, window, event.xconfigure, actions);
+            break;
         case ButtonPress:
         case ButtonRelease: {
             const auto& e = event.xbutton;
-            input.point = at(e.x, e.y);
+            input.point = at(e.x, e.y, e.x_root, e.y_root);
             if (e.button == Button4 || e.button == Button5) {
                 if (event.type == ButtonPress) {
                     input.kind = InputKind::Wheel;
@@ -345,7 +373,8 @@ class X11Backend final : public HeadlessBackend {
         }
         case MotionNotify:
             input.kind = InputKind::MouseMove;
-            input.point = at(event.xmotion.x, event.xmotion.y);
+            input.point =
+                at(event.xmotion.x, event.xmotion.y, event.xmotion.x_root, event.xmotion.y_root);
             actions.push_back(input);
             break;
         case KeyPress:
@@ -376,6 +405,33 @@ class X11Backend final : public HeadlessBackend {
         }
     }
 
+    // Caller holds mutex_. The platform's window follows a move made from outside (a window
+    // manager, xdotool); our own moves coming back are recognised and dropped, so that neither
+    // side echoes the other.
+    void moved(XSurface& surface, HWND window, const XConfigureEvent& e,
+               std::vector<Action>& actions) {
+        if (surface.reparented && !e.send_event) {
+            return; // a place inside the frame
+        }
+        const POINT at{e.x, e.y};
+        auto& requested = surface.requested;
+        for (auto it = requested.begin(); it != requested.end(); ++it) {
+            if (it->x == at.x && it->y == at.y) {
+                requested.erase(requested.begin(), it + 1);
+                return;
+            }
+        }
+        // Not ours: what we still wait for was overtaken, and what the server says now holds.
+        requested.clear();
+        RECT& rect = surface.state.rect;
+        if (rect.left == at.x && rect.top == at.y) {
+            return;
+        }
+        // Taken as placed already, so that the platform's move does not come back as ours.
+        OffsetRect(&rect, at.x - rect.left, at.y - rect.top);
+        actions.push_back(MoveAction{window, at});
+    }
+
     // Without mutex_: these reach the window manager.
     void perform(const Action& action) {
         if (const auto* input = std::get_if<InputEvent>(&action)) {
@@ -388,6 +444,9 @@ class X11Backend final : public HeadlessBackend {
             if (GetForegroundWindow() != focus->window && IsWindow(focus->window)) {
                 SetForegroundWindow(focus->window);
             }
+        } else if (const auto* move = std::get_if<MoveAction>(&action)) {
+            SetWindowPos(move->window, nullptr, move->to.x, move->to.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "user/geometry.h"
 #include "user/messaging.h"
+#include "user/move_drag.h"
 #include "user/placement.h"
 #include "user/top_level.h"
 #include "user/window_table.h"
@@ -210,6 +211,9 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
         return hitTestAt(window, lParam);
     case WM_NCLBUTTONDOWN:
         setCloseBoxPressed(window, wParam == HTCLOSE);
+        if (wParam == HTCAPTION) {
+            SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        }
         return 0;
     case WM_NCLBUTTONUP:
         // The close box acts on release over it, after a press on it.
@@ -235,6 +239,12 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
             break;
         case SC_RESTORE:
             ShowWindow(window, SW_RESTORE);
+            break;
+        case SC_MOVE:
+            // Only the caption's drag; moving by the keyboard is not offered.
+            if ((wParam & 0x0F) == HTCAPTION) {
+                beginMoveDrag(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            }
             break;
         default:
             break;

@@ -6,6 +6,7 @@
 #include "user/hot_keys.h"
 #include "user/input_state.h"
 #include "user/messaging.h"
+#include "user/move_drag.h"
 #include "user/thread_queues.h"
 #include "user/window_table.h"
 #include "user/window_tree.h"
@@ -189,6 +190,9 @@ bool elsewhere(HWND target, QueuedInput& input) {
 }
 
 std::optional<MSG> cookMouse(QueuedInput& input) {
+    if (takeMoveDragInput(input)) {
+        return std::nullopt;
+    }
     const auto& event = input.event;
     HWND capture = nullptr;
     {

@@ -27,6 +27,12 @@ struct InputState {
     int lastPressButton = -1;
     DWORD lastPressTime = 0;
     POINT lastPressPoint{};
+    // A top-level window being moved by its caption: where the pointer and the window were
+    // when the press began, and where the window was last put.
+    HWND moving = nullptr;
+    POINT moveStartPointer{};
+    POINT moveStartWindow{};
+    POINT moveLast{};
 };
 
 InputState& inputState();

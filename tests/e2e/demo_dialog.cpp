@@ -9,6 +9,9 @@
 //   position <control id> <pos>        a trackbar moved (WM_HSCROLL)
 //   focus <control id>                 the keyboard focus moved (EN_SETFOCUS / BN_SETFOCUS)
 //   saved <path>                       VISTREL_DEMO_SAVE: the window saved as PNG
+//   rect <left> <top> <right> <bottom> the dialog's window rectangle on the screen, when it is
+//                                      ready and when it is destroyed
+//   move <x> <y>                       WM_MOVE: the client area's new origin on the screen
 //   end <result>                       the dialog ended (IDOK 1, IDCANCEL 2)
 //   companion key <virtual key>        VISTREL_DEMO_COMPANION=1: a second top-level window
 //                                      ("Demo companion") took a key
@@ -251,8 +254,22 @@ INT_PTR notify(HWND dialog, const NMHDR& header) {
     return TRUE;
 }
 
+void reportRect(HWND dialog) {
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    report("rect " + std::to_string(frame.left) + " " + std::to_string(frame.top) + " " +
+           std::to_string(frame.right) + " " + std::to_string(frame.bottom));
+}
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_MOVE:
+        report("move " + std::to_string(GET_X_LPARAM(lParam)) + " " +
+               std::to_string(GET_Y_LPARAM(lParam)));
+        return FALSE;
+    case WM_DESTROY:
+        reportRect(dialog);
+        return FALSE;
     case WM_INITDIALOG: {
         initialise(dialog);
         PostMessageA(dialog, WM_APP, 0, 0);
@@ -261,6 +278,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_APP: {
         UpdateWindow(dialog);
         reportGeometry(dialog);
+        reportRect(dialog);
         char line[48];
         std::snprintf(line, sizeof line, "ready %lx",
                       static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(dialog)));

@@ -168,17 +168,26 @@ TEST_F(InputTest, AClickOnTheCloseBoxEndsInWmClose) {
     runQueued();
     EXPECT_EQ(journal().deliveriesOf(WM_CLOSE).size(), 1u);
 
-    // A press on the caption and a release on the close box close nothing.
-    journal().clear();
-    platform::input::mouseMove(50, 10);
-    platform::input::mouseButton(Button::Left, true);
-    platform::input::mouseMove(187, 12);
-    platform::input::mouseButton(Button::Left, false);
-    runQueued();
-    EXPECT_EQ(journal().deliveriesOf(WM_NCLBUTTONUP).front().wParam, static_cast<WPARAM>(HTCLOSE));
-    EXPECT_EQ(journal().deliveriesOf(WM_NCLBUTTONDOWN).front().wParam,
-              static_cast<WPARAM>(HTCAPTION));
-    EXPECT_TRUE(journal().deliveriesOf(WM_SYSCOMMAND).empty());
+    // A press on the close box and a release off it close nothing; neither does a press on
+    // the caption (a move, which takes the release) released over the close box.
+    const struct {
+        POINT press;
+        POINT release;
+    } misses[] = {{{187, 12}, {100, 50}}, {{50, 10}, {187, 12}}};
+    for (const auto& miss : misses) {
+        journal().clear();
+        platform::input::mouseMove(miss.press.x, miss.press.y);
+        platform::input::mouseButton(Button::Left, true);
+        platform::input::mouseMove(miss.release.x, miss.release.y);
+        platform::input::mouseButton(Button::Left, false);
+        runQueued();
+        EXPECT_TRUE(journal().deliveriesOf(WM_CLOSE).empty());
+        for (const auto& command : journal().deliveriesOf(WM_SYSCOMMAND)) {
+            EXPECT_NE(command.wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+        }
+        ASSERT_FALSE(journal().deliveriesOf(WM_NCLBUTTONDOWN).empty());
+        SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
 }
 
 TEST_F(InputTest, KeysGoToTheFocusWindowAndTranslateIntoCharacters) {
