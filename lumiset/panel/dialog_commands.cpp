@@ -1,6 +1,7 @@
 // The dialog's commands: OK keeps the values now in the camera, Cancel puts back those of the
 // opening, Default asks the camera for its factory settings and shows them, Help opens the
 // help file at its fixed place.
+#include <cstdio>
 #include <string>
 
 #include "preview/select_camera.h"
@@ -36,22 +37,30 @@ void CCameraDlg::OnDefault() {
 
 BOOL CCameraDlg::ReadBackSettings() {
     // Each slider moves first and its field follows, so the paint that shows the new place
-    // finds no difference; a value above the range still gets applied at that paint.
+    // finds no difference; a value above the range still gets applied at that paint. That
+    // paint therefore leaves the value box alone, so the box is given the slider's place here:
+    // after Default a person would otherwise read the old numbers beside the new thumbs.
     const struct {
         CSliderCtrl& slider;
+        CEdit& box;
         BYTE (CCameraLibrary::*get)();
         BYTE& field;
     } sliders[] = {
-        {m_brightnessSlider, &CCameraLibrary::GetBrightness, m_currentSettings.brightness},
-        {m_contrastSlider, &CCameraLibrary::GetContrast, m_currentSettings.contrast},
-        {m_hueSlider, &CCameraLibrary::GetHue, m_currentSettings.hue},
-        {m_colorSlider, &CCameraLibrary::GetColor, m_currentSettings.color},
-        {m_sharpnessSlider, &CCameraLibrary::GetSharpness, m_currentSettings.sharpness},
+        {m_brightnessSlider, m_brightnessBox, &CCameraLibrary::GetBrightness,
+         m_currentSettings.brightness},
+        {m_contrastSlider, m_contrastBox, &CCameraLibrary::GetContrast, m_currentSettings.contrast},
+        {m_hueSlider, m_hueBox, &CCameraLibrary::GetHue, m_currentSettings.hue},
+        {m_colorSlider, m_colorBox, &CCameraLibrary::GetColor, m_currentSettings.color},
+        {m_sharpnessSlider, m_sharpnessBox, &CCameraLibrary::GetSharpness,
+         m_currentSettings.sharpness},
     };
     for (const auto& row : sliders) {
         const BYTE value = (m_library.*row.get)();
         row.slider.SetPos(value);
         row.field = value;
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", row.slider.GetPos());
+        row.box.SetWindowText(number);
     }
     const BYTE whiteBalance = m_library.GetWhiteBalance();
     SelectWhiteBalance(whiteBalance);

@@ -25,7 +25,7 @@ TEST(DialogUnits, MulDivRoundsToNearestWithHalvesAwayFromZero) {
 
 TEST(DialogUnits, BaseUnitsFollowTheFormulaOnTheFontMetrics) {
     for (const auto& [face, points] : std::vector<std::pair<const char*, int>>{
-             {"MS Shell Dlg", 8}, {"????", 9}, {"ＭＳ Ｐゴシック", 9}, {"MS Gothic", 12}}) {
+             {"MS Shell Dlg", 8}, {"Foo Sans", 9}, {"ＭＳ Ｐゴシック", 9}, {"MS Gothic", 12}}) {
         const FontMetrics metrics = measureFont(face, points);
         const BaseUnits units = baseUnitsOf(face, points);
         EXPECT_EQ(units.y, metrics.pixelHeight) << face;
@@ -41,13 +41,15 @@ TEST(DialogUnits, StandInFontsGiveTheDocumentedBaseUnits) {
     EXPECT_EQ(gothic9.x, 7);
     EXPECT_EQ(gothic9.y, 12);
     // A face the platform does not know is the default face.
-    const BaseUnits unknown = baseUnitsOf("????", 9);
+    const BaseUnits unknown = baseUnitsOf("Foo Sans", 9);
     const BaseUnits sans9 = baseUnitsOf("MS Sans Serif", 9);
     EXPECT_EQ(unknown.x, sans9.x);
     EXPECT_EQ(unknown.y, sans9.y);
-    // No face at all: the system font.
-    EXPECT_EQ(baseUnitsOf(nullptr, 0).x, 8);
-    EXPECT_EQ(baseUnitsOf(nullptr, 0).y, 16);
+    // No face at all, or a name lost to question marks: the system font.
+    for (const char* face : {static_cast<const char*>(nullptr), "????????", "?? ??"}) {
+        EXPECT_EQ(baseUnitsOf(face, 9).x, 8) << (face ? face : "none");
+        EXPECT_EQ(baseUnitsOf(face, 9).y, 16) << (face ? face : "none");
+    }
 }
 
 TEST(DialogUnits, PlacesMapEdgeByEdge) {

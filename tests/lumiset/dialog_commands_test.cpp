@@ -137,6 +137,7 @@ TEST_F(CommandTest, DefaultShowsWhatTheCameraReportsAndCancelStillRestoresTheOpe
     CameraSettings afterDefault;
     CameraSettings camera;
     std::vector<int> positions;
+    std::vector<std::string> boxes;
     std::vector<UINT> whiteBalanceChecks;
     std::vector<RegisterWrite> cancelWrites;
     runDialog(dialog, [&] {
@@ -157,6 +158,12 @@ TEST_F(CommandTest, DefaultShowsWhatTheCameraReportsAndCancelStillRestoresTheOpe
         for (int id = IDC_SLIDER_BRIGHTNESS; id <= IDC_SLIDER_SHARPNESS; ++id) {
             positions.push_back(static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETPOS)));
         }
+        for (int id : {IDC_BOX_BRIGHTNESS, IDC_BOX_CONTRAST, IDC_BOX_HUE, IDC_BOX_COLOR,
+                       IDC_BOX_SHARPNESS}) {
+            char text[16] = {};
+            GetDlgItemTextA(dialog.m_hWnd, id, text, sizeof text);
+            boxes.emplace_back(text);
+        }
         for (int id : {IDC_WB_AUTO, IDC_WB_INDOOR, IDC_WB_OUTDOOR, IDC_WB_HOLD}) {
             whiteBalanceChecks.push_back(IsDlgButtonChecked(dialog.m_hWnd, id));
         }
@@ -169,6 +176,12 @@ TEST_F(CommandTest, DefaultShowsWhatTheCameraReportsAndCancelStillRestoresTheOpe
     EXPECT_NE(afterDefault.contrast, 5);
     EXPECT_EQ(positions, (std::vector<int>{camera.brightness, camera.contrast, camera.hue,
                                            camera.color, camera.sharpness}));
+    // The value boxes beside the sliders show the read-back values too.
+    std::vector<std::string> expectedBoxes;
+    for (int position : positions) {
+        expectedBoxes.push_back(std::to_string(position));
+    }
+    EXPECT_EQ(boxes, expectedBoxes);
     std::vector<UINT> expectedChecks(4, BST_UNCHECKED);
     // The buttons in value order: auto, indoor, outdoor, hold.
     expectedChecks[camera.whiteBalance & 3u] = BST_CHECKED;

@@ -82,8 +82,25 @@ Shutter Speed
 
 6. Thumb wheel
 --------------
-The panel can also be worked with the notebook's thumb wheel. The wheel is controlled by the
-wheel's status window; its use with this utility will be described here.
+The panel can also be worked with the notebook's thumb wheel. Its small status window stands
+near the lower right corner of the screen and lists the panel's twelve items: the five
+sliders, the three mode groups and the four buttons. The marked line is the item the wheel
+works on; it follows the keyboard focus in the panel.
+
+  Turn the wheel (the mouse wheel over the status window)   move to the next or previous item
+  Press the wheel (click the marked line, or Enter)          adjust the item: the window shows
+                                                             "+", "-" and the confirm text;
+                                                             turning now changes the value,
+                                                             pressing again returns to the list
+  Hold Shift                                                 the list of buttons (OK, Default,
+                                                             Cancel, Help); press to run one
+
+Without a wheel, these keys do the same from anywhere in the utility:
+  Ctrl+Alt+Page Up / Page Down   turn up / down (hold to repeat)
+  Ctrl+Alt+Enter                 press
+  add Shift                      work the list of buttons
+  Ctrl+Alt+Home                  hide or show the status window
+  Esc on the status window       hide it and give the keyboard back to the panel
 
 7. When something goes wrong
 ----------------------------
@@ -166,8 +183,23 @@ Vistrel カメラユーティリティ ヘルプ
 
 6. サムホイール
 ---------------
-このパネルはノートブックのサムホイールでも操作できます。サムホイールはホイールのステータス
-ウィンドウで操作します。このユーティリティでの使い方はここに記載される予定です。
+このパネルはノートブックのサムホイールでも操作できます。画面の右下に小さなステータスウィンド
+ウがあり、パネルの 12 の項目 (5 つのスライダー、3 つのモード、4 つのボタン) が並びます。印の
+付いた行がホイールで操作する項目で、パネルのキーボードフォーカスに合わせて移ります。
+
+  ホイールを回す (ステータスウィンドウの上でマウスホイール)  次または前の項目へ移る
+  ホイールを押す (印の行をクリック、または Enter)           項目を調整する: 「+」「-」と確定
+                                                              の表示になり、回すと値が変わり、
+                                                              もう一度押すと一覧に戻る
+  Shift を押したまま                                         ボタンの一覧 (OK、標準に戻す、
+                                                              キャンセル、ヘルプ) を操作する
+
+ホイールがないときは、ユーティリティのどこからでも次のキーで同じ操作ができます。
+  Ctrl+Alt+Page Up / Page Down   上へ / 下へ回す (押し続けると繰り返す)
+  Ctrl+Alt+Enter                 押す
+  Shift を加える                 ボタンの一覧を操作する
+  Ctrl+Alt+Home                  ステータスウィンドウを隠す / 表示する
+  ステータスウィンドウで Esc     ウィンドウを隠し、キーボードをパネルに戻す
 
 7. 困ったときは
 ---------------

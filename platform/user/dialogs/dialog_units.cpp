@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "user/dialogs/font_metrics.h"
 
@@ -19,8 +20,18 @@ int mulDiv(int number, int numerator, int denominator) {
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
+namespace {
+
+// A face name of nothing but question marks is a name lost to a code-page conversion: it names
+// no font, so the dialog is laid out in the system font, like a dialog that names none.
+bool namesNoFont(std::string_view face) {
+    return face.find_first_not_of("? ") == std::string_view::npos;
+}
+
+} // namespace
+
 BaseUnits baseUnitsOf(const char* face, int pointSize) {
-    if (face == nullptr) {
+    if (face == nullptr || namesNoFont(face)) {
         return kSystemBaseUnits;
     }
     const FontMetrics metrics = measureFont(face, pointSize);
