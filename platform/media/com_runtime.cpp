@@ -161,19 +161,21 @@ PLATFORM_API HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, LPVOID, REF
     if ((context & CLSCTX_INPROC) == 0) {
         return REGDB_E_CLASSNOTREG;
     }
+    // The registry decides first, as on Windows: a server registered for one of the
+    // framework's own classes stands in for it. Those classes need no registration.
+    const auto path = platform::media::readRegString(
+        HKEY_CLASSES_ROOT, "CLSID\\" + platform::media::guidText(clsid) + "\\InprocServer32",
+        nullptr);
+    if (path && !path->empty()) {
+        return platform::media::serverModules().classObject(*path, clsid, iid, object);
+    }
     if (const auto* entry = platform::media::findBuiltinClass(clsid)) {
         auto factory =
             platform::makeComObject<platform::ClassFactory<platform::media::PlatformModule>>(
                 entry->create);
         return factory->QueryInterface(iid, object);
     }
-    const auto path = platform::media::readRegString(
-        HKEY_CLASSES_ROOT, "CLSID\\" + platform::media::guidText(clsid) + "\\InprocServer32",
-        nullptr);
-    if (!path || path->empty()) {
-        return REGDB_E_CLASSNOTREG;
-    }
-    return platform::media::serverModules().classObject(*path, clsid, iid, object);
+    return REGDB_E_CLASSNOTREG;
 }
 
 PLATFORM_API HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID iid,
