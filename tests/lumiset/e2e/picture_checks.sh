@@ -53,3 +53,16 @@ ramp_level() {
   [ "$2" = mirrored ] && first=4
   echo $(((levels[first] + levels[first + 1] + levels[first + 2] + levels[first + 3]) / 4))
 }
+
+# mean_ramp_level <side> <out>: the ramp's level at that side averaged over five screenshots of
+# the window a tenth of a second apart, which evens out the light's flicker and the exposure's
+# drift; the last screenshot is kept in <out>.
+mean_ramp_level() {
+  local side=$1 out=$2 sum=0
+  for _ in 1 2 3 4 5; do
+    screenshot "$WINDOW" "$out"
+    sum=$((sum + $(ramp_level "$out" "$side")))
+    sleep 0.1
+  done
+  echo $((sum / 5))
+}
