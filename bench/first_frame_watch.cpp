@@ -1,5 +1,5 @@
 // first_frame_watch: starts a program and tells how long it takes until its window, found by
-// title on the X server, shows a picture at three points; then, two seconds later, how much
+// title on the X server, shows a picture at one of three points; then, two seconds later, how much
 // memory the program holds. Used by bench/lumiset_startup.sh.
 //   first_frame_watch <title> <x1> <y1> <x2> <y2> <x3> <y3> <program> [arguments...]
 // A point shows a picture when it is neither pure blue (the preview's background) nor a grey
@@ -118,8 +118,11 @@ int main(int argc, char** argv) {
                 windowMs = ms();
             }
         }
-        bool picture = window != 0;
-        for (int i = 0; picture && i < 3; ++i) {
+        // Any one point will do: until the first frame none shows a colour, and where the
+        // scene itself is grey (its ramp, its black and white target) one point alone would
+        // wait for the scene rather than for the picture.
+        bool picture = false;
+        for (int i = 0; window != 0 && !picture && i < 3; ++i) {
             XImage* image = XGetImage(display, window, points[2 * i], points[2 * i + 1], 1, 1,
                                       AllPlanes, ZPixmap);
             picture = image != nullptr && isPicture(XGetPixel(image, 0, 0));

@@ -6,8 +6,8 @@
 #   cmake --build build/rel --target lumiset setup Tessvid Turnix first_frame_watch
 # Each run installs into a fresh platform root (a ready camera: its driver reports itself
 # initialised at once) and lets first_frame_watch exec lumiset and poll the X server every 2 ms
-# for its window and then for the first frame of the picture: three points of the video that
-# show neither the preview's blue background nor a grey or black. The time from the exec to
+# for its window and then for the first frame of the picture: the first of three points of the
+# video to show neither the preview's blue background nor a grey or black. The time from the exec to
 # that moment includes the program's own fixed pauses. Two seconds into the live picture the
 # watch reads VmRSS and VmHWM of the process; Esc then ends the program. Prints one line per
 # run and the medians.
@@ -22,7 +22,7 @@ runs=$3
 
 # The video starts at (18, 37) inside the window in the English layout
 # (tests/lumiset/e2e/layout_probe.cpp); these points lie well inside it.
-points=(95 95 175 155 255 215)
+points=(95 95 175 155 140 175)
 
 frames=()
 rss=()
