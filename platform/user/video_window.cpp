@@ -26,7 +26,9 @@ struct Picture {
     LONG height = 0;
 };
 
-// Scaled to the whole of the window's client area; black where there is no picture yet.
+// Scaled to the whole of the window's client area; black where there is no picture yet. The
+// scaling takes the nearest pixel, as a renderer's plain stretch does: a window a pixel narrower
+// than the frame then costs a copy, where filtering cost more than the rest of the preview.
 void drawPicture(HDC dc, const Picture& picture) {
     gdi::Canvas canvas(dc);
     if (!canvas) {
@@ -49,7 +51,7 @@ void drawPicture(HDC dc, const Picture& picture) {
                     static_cast<double>(area.bottom) / picture.height);
     }
     cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);
