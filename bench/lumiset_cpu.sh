@@ -37,6 +37,7 @@ sleep "$seconds"
 after=$(ticks)
 kill "$pid"
 wait "$pid" 2>/dev/null
+used=$((after - before))
 hz=$(getconf CLK_TCK)
-echo "lumiset over $seconds s: $((after - before)) ticks at $hz/s," \
-  "$(awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}') % of one core"
+share=$(awk -v t="$used" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.1f", 100 * t / hz / s}')
+echo "lumiset over $seconds s: $used ticks at $hz/s, $share % of one core"

@@ -1,5 +1,5 @@
 #!/bin/bash
-# lumiset installed on a fresh root, three starts:
+# lumiset installed on a fresh root, two starts:
 #  1. first run: the window at (203, 67); a second copy ends silently; the picture moves; the
 #     camera facing the user (direction 0) gives a mirrored picture, `camctl turn` un-mirrors it
 #     and turning it back mirrors it again; dragging the brightness slider from 32 to 50 changes
