@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libyuv-dev
   clang libclang-rt-14-dev
+  libturbojpeg0-dev libudev-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
 )

@@ -2,8 +2,11 @@
 //   camctl turn [0|1]   turn the camera (no argument: the other way)
 //   camctl shutter N    press the shutter button with value N
 //   camctl status       register dump, power, direction
+//   camctl cameras      the cameras the driver sees, the one in use marked with "*"
+//   camctl use CHOICE   drive another camera: auto, simulated, or a device path
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 #include <string>
@@ -82,7 +85,7 @@ std::string receiveLine(int fd) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return fail("usage: camctl turn [0|1] | shutter N | status");
+        return fail("usage: camctl turn [0|1] | shutter N | status | cameras | use CHOICE");
     }
     std::string command;
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +114,14 @@ int main(int argc, char** argv) {
         return fail("the camera closed its control channel");
     }
     const std::string reply = receiveLine(socket.fd());
+    // A reply of several lines announces how many follow.
+    if (reply.rfind("ok lines ", 0) == 0) {
+        const long count = std::strtol(reply.c_str() + 9, nullptr, 10);
+        for (long i = 0; i < count; ++i) {
+            std::printf("%s\n", receiveLine(socket.fd()).c_str());
+        }
+        return 0;
+    }
     if (reply.rfind("ok", 0) == 0) {
         std::printf("%s\n", reply.size() > 3 ? reply.c_str() + 3 : "ok");
         return 0;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "driver/camera_commands.h"
 #include "driver/control_commands.h"
 #include "driver/platform_event.h"
 #include "glimmercam/protocol.h"
@@ -21,17 +22,22 @@ Driver::Driver(std::string service)
              DeviceModel::Hooks{[] { return static_cast<std::uint32_t>(GetTickCount()); },
                                 referencePlatformEvent,
                                 [this](const PictureSettings& s) { writer_.changed(s); }}) {
+    hardware_ = std::make_unique<CameraHardware>(model_, store_);
     store_.markInitialized();
     // privateDirectory creates the folder, readable by the owner only.
     const auto folder = platform::privateDirectory(kControlFolder);
     channel_ =
         std::make_unique<ControlChannel>(folder / kControlSocket, [this](const std::string& line) {
+            if (auto reply = runCameraCommand(*hardware_, line)) {
+                return *reply;
+            }
             return runControlCommand(model_, line);
         });
 }
 
 Driver::~Driver() {
     channel_.reset();
+    hardware_.reset();
     flushSettings();
 }
 

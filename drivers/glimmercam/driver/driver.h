@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "driver/camera_hardware.h"
 #include "driver/control_channel.h"
 #include "driver/settings_store.h"
 #include "driver/settings_writer.h"
@@ -32,6 +33,7 @@ class Driver {
                     DWORD outputSize, DWORD* returned);
 
     DeviceModel& model() { return model_; }
+    CameraHardware& hardware() { return *hardware_; }
     void flushSettings();
     std::filesystem::path controlSocket() const;
 
@@ -52,6 +54,7 @@ class Driver {
     std::mutex filesMutex_;
     std::uint64_t nextFile_ = 1;
     std::map<const File*, std::unique_ptr<File>> files_;
+    std::unique_ptr<CameraHardware> hardware_;
     std::unique_ptr<ControlChannel> channel_;
 };
 

@@ -1,5 +1,7 @@
 #include "driver/reg_util.h"
 
+#include <cstring>
+
 namespace glimmercam {
 
 OpenKey::OpenKey(const std::string& path, REGSAM access, bool create) {
@@ -29,6 +31,18 @@ std::optional<DWORD> OpenKey::dword(const char* name) const {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::string> OpenKey::string(const char* name) const {
+    DWORD type = 0;
+    char text[1024];
+    DWORD size = sizeof text;
+    if (RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ) {
+        return std::nullopt;
+    }
+    return std::string(text, ::strnlen(text, size));
 }
 
 bool OpenKey::exists(const char* name) const {

@@ -19,6 +19,8 @@ class OpenKey {
     explicit operator bool() const { return key_ != nullptr; }
 
     std::optional<DWORD> dword(const char* name) const;
+    // A REG_SZ value, without its terminator.
+    std::optional<std::string> string(const char* name) const;
     bool exists(const char* name) const;
     bool setDword(const char* name, DWORD value);
     bool setString(const char* name, const std::string& value);

@@ -74,3 +74,27 @@ bool SettingsStore::markInitialized() const {
 }
 
 } // namespace glimmercam
+
+namespace glimmercam {
+
+std::string SettingsStore::cameraChoice() const {
+    if (key_) {
+        OpenKey key(*key_, KEY_QUERY_VALUE);
+        if (key) {
+            if (auto value = key.string(kCameraValue); value && !value->empty()) {
+                return *value;
+            }
+        }
+    }
+    return kCameraAuto;
+}
+
+bool SettingsStore::setCameraChoice(const std::string& choice) const {
+    if (!key_) {
+        return false;
+    }
+    OpenKey key(*key_, KEY_SET_VALUE, true);
+    return key && key.setString(kCameraValue, choice);
+}
+
+} // namespace glimmercam

@@ -11,6 +11,10 @@ namespace glimmercam {
 
 class SettingsStore {
   public:
+    static constexpr const char* kCameraValue = "Camera";
+    static constexpr const char* kCameraAuto = "auto";
+    static constexpr const char* kCameraSimulated = "simulated";
+
     // Value names of registers 0 to 5, in register order.
     static constexpr const char* kValueNames[6] = {
         "Brightness", "Contrast", "Hue", "Color", "Sharpness", "MutePictureExposureWhitebalance"};
@@ -27,6 +31,11 @@ class SettingsStore {
     // Writes only the values that are missing (an installer keeps what is there).
     bool saveMissing(const PictureSettings& settings) const;
     bool markInitialized() const;
+
+    // Which camera the driver drives ("Camera", REG_SZ): "auto", "simulated", or a device
+    // node's path or by-id name. "auto" when the value is missing.
+    std::string cameraChoice() const;
+    bool setCameraChoice(const std::string& choice) const;
 
   private:
     const std::optional<std::string> key_;

@@ -15,13 +15,14 @@ CameraLink::CameraLink() {
 }
 
 CameraLink::~CameraLink() {
+    stopStreaming();
     if (device_ != nullptr) {
         CloseHandle(device_);
     }
 }
 
 bool CameraLink::attach() {
-    if (model_ != nullptr) {
+    if (driver_ != nullptr) {
         return true;
     }
     // Access 0: an open that takes no part in sharing, yet holds the driver.
@@ -36,26 +37,46 @@ bool CameraLink::attach() {
         return false;
     }
     device_ = device;
-    model_ = &static_cast<Driver*>(context)->model();
+    driver_ = static_cast<Driver*>(context);
     return true;
 }
 
-std::optional<CameraSettings> CameraLink::read() {
-    DeviceModel* model = nullptr;
+std::optional<CameraLink::Registers> CameraLink::registers() {
+    Driver* driver = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (!attach()) {
             return std::nullopt;
         }
-        model = model_;
+        driver = driver_;
     }
-    const DeviceStatus status = model->status();
-    std::uint8_t registers[8] = {};
+    const DeviceStatus status = driver->model().status();
+    Registers out;
     for (std::uint8_t reg = 0; reg < 8; ++reg) {
         const auto it = status.registers.find(reg);
-        registers[reg] = it != status.registers.end() ? it->second : 0;
+        out.values[reg] = it != status.registers.end() ? it->second : 0;
     }
-    return CameraSettings::fromRegisters(registers, status.power == kPowerOn);
+    out.powered = status.power == kPowerOn;
+    return out;
+}
+
+std::optional<CameraSettings> CameraLink::read() {
+    const auto r = registers();
+    if (!r) {
+        return std::nullopt;
+    }
+    return CameraSettings::fromRegisters(r->values, r->powered);
+}
+
+std::shared_ptr<v4l2::V4l2Camera> CameraLink::live() {
+    std::lock_guard lock(mutex_);
+    return attach() ? driver_->hardware().live() : nullptr;
+}
+
+void CameraLink::stopStreaming() {
+    if (auto camera = live()) {
+        camera->stopStreaming();
+    }
 }
 
 } // namespace glimmercam::filter

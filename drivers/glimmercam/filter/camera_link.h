@@ -4,14 +4,18 @@
 // per frame, no request traffic in the driver's log.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <optional>
 
 #include "filter/camera_settings.h"
 
 namespace glimmercam {
-class DeviceModel;
+class Driver;
+namespace v4l2 {
+class V4l2Camera;
 }
+} // namespace glimmercam
 
 namespace glimmercam::filter {
 
@@ -25,13 +29,24 @@ class CameraLink {
     // The camera's settings now; nothing when the camera is not installed or its driver
     // cannot start.
     std::optional<CameraSettings> read();
+    // The registers 0 to 7 and whether the camera is powered and usable; nothing as above.
+    struct Registers {
+        std::uint8_t values[8] = {};
+        bool powered = false;
+    };
+    std::optional<Registers> registers();
+    // The real camera whose frames the pins show; null for the simulated camera's scene.
+    std::shared_ptr<v4l2::V4l2Camera> live();
+    // The graph stopped: the real camera stops streaming, so that its light goes out and
+    // other programs may use it.
+    void stopStreaming();
 
   private:
     bool attach();
 
     std::mutex mutex_;
     void* device_ = nullptr; // the open video device, or null
-    DeviceModel* model_ = nullptr;
+    Driver* driver_ = nullptr;
 };
 
 } // namespace glimmercam::filter

@@ -20,9 +20,9 @@ constexpr int kFormats = 2;
 
 CameraPin::CameraPin(platform::media::PinOwner& owner, std::u16string name, const GUID& category,
                      bool capture, const Scene& scene, CameraLink& link, CameraControls& controls,
-                     StreamSwitches& switches)
+                     CameraControls& liveControls, StreamSwitches& switches)
     : OutputPinBase(owner, std::move(name)), category_(category), capture_(capture),
-      maker_(scene, link, controls), switches_(switches) {}
+      maker_(scene, link, controls, liveControls), switches_(switches) {}
 
 HRESULT CameraPin::checkMediaType(const AM_MEDIA_TYPE& type) {
     return OutputFormat::of(type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -177,6 +177,9 @@ HRESULT CameraPin::FillSample(IMediaSample* sample, REFERENCE_TIME start, std::u
         return E_INVALIDARG;
     }
     const std::uint32_t* picture = maker_.make(start, frame);
+    if (picture == nullptr) {
+        return S_FALSE; // a real camera had no new frame: the last picture stays
+    }
     sample->SetActualDataLength(static_cast<LONG>(streamFormat_.write(picture, out)));
     switches_.lastTime.store(start);
     switches_.lastFrame.store(frame);

@@ -25,7 +25,7 @@ class CameraPin final
   public:
     CameraPin(platform::media::PinOwner& owner, std::u16string name, const GUID& category,
               bool capture, const Scene& scene, CameraLink& link, CameraControls& controls,
-              StreamSwitches& switches);
+              CameraControls& liveControls, StreamSwitches& switches);
 
     // IAMStreamConfig
     HRESULT STDMETHODCALLTYPE SetFormat(AM_MEDIA_TYPE* type) override;

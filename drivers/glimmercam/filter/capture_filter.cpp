@@ -29,9 +29,18 @@ Access accessOf(DWORD id) {
 
 CaptureFilter::CaptureFilter()
     : FilterBase(kCaptureFilterClass), scene_(kFrameWidth, kFrameHeight),
-      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, link_, controls_, switches_),
-      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, link_, controls_, switches_),
-      stillMaker_(scene_, link_, controls_) {}
+      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, link_, controls_,
+               liveControls_, switches_),
+      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, link_, controls_,
+               liveControls_, switches_),
+      stillMaker_(scene_, link_, controls_, liveControls_, FrameMaker::Frames::Newest) {}
+
+HRESULT CaptureFilter::onStateChange(FILTER_STATE, FILTER_STATE to) {
+    if (to == State_Stopped) {
+        link_.stopStreaming();
+    }
+    return S_OK;
+}
 
 IPin* CaptureFilter::pin(std::size_t index) {
     return index == 0 ? static_cast<IPin*>(&capture_) : static_cast<IPin*>(&preview_);
@@ -42,7 +51,9 @@ void CaptureFilter::takeStill() {
     std::lock_guard lock(stillMutex_);
     const std::uint32_t* picture =
         stillMaker_.make(switches_.lastTime.load(), switches_.lastFrame.load());
-    still_.take(picture, kFrameWidth, kFrameHeight);
+    if (picture != nullptr) {
+        still_.take(picture, kFrameWidth, kFrameHeight);
+    }
 }
 
 HRESULT CaptureFilter::Set(REFGUID set, DWORD id, LPVOID, DWORD, LPVOID data, DWORD dataLength) {

@@ -30,6 +30,7 @@ class CaptureFilter final : public platform::media::FilterBase<IKsPropertySet>,
   protected:
     std::size_t pinCount() const override { return 2; }
     IPin* pin(std::size_t index) override;
+    HRESULT onStateChange(FILTER_STATE from, FILTER_STATE to) override;
 
   private:
     void takeStill();
@@ -37,6 +38,7 @@ class CaptureFilter final : public platform::media::FilterBase<IKsPropertySet>,
     const Scene scene_;
     CameraLink link_;
     CameraControls controls_;
+    CameraControls liveControls_; // a real camera's software effects have their own state
     StreamSwitches switches_;
     CameraPin capture_;
     CameraPin preview_;

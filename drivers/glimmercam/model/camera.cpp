@@ -49,6 +49,9 @@ void Camera::restoreFactory() {
     regs_[kRegAgcShutter] = kFactoryAgcShutter;
     cameraControl_ = kFactoryCameraControl;
     shutdown_ = false;
+    if (sensor_ != nullptr) {
+        sensor_->restoreDefaults();
+    }
 }
 
 std::uint8_t Camera::statusRegister() const {
@@ -98,6 +101,11 @@ std::uint8_t Camera::readRegister(std::uint8_t reg, std::uint32_t now) {
     if (!powered_ || spellActive_) {
         return kBusy;
     }
+    if (sensor_ != nullptr && reg < kRegMode) {
+        if (auto held = sensor_->read(reg, regs_[reg])) {
+            return *held;
+        }
+    }
     return peek(reg);
 }
 
@@ -107,6 +115,10 @@ std::uint8_t Camera::writeRegister(std::uint8_t reg, std::uint8_t value, std::ui
         return kReplyNotReady;
     }
     if (reg < regs_.size()) {
+        if (sensor_ != nullptr && reg <= kRegMode &&
+            sensor_->write(reg, value) != Sensor::Write::Taken) {
+            return kReplyNotReady;
+        }
         regs_[reg] = value;
         return kReplyDone;
     }
@@ -154,7 +166,7 @@ std::uint8_t Camera::setPower(std::uint8_t value, std::uint32_t now) {
 }
 
 std::uint8_t Camera::powerStatus() const {
-    if (!powered_) {
+    if (!powered_ || (sensor_ != nullptr && !sensor_->usable())) {
         return kPowerOff;
     }
     return shutdown_ ? kPowerStandby : kPowerOn;

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "sensor.h"
+
 namespace glimmercam {
 
 // Registers 0 to 5 (brightness, contrast, hue, colour, sharpness, mode): what the driver keeps
@@ -53,6 +55,8 @@ class Camera {
     std::uint8_t position() const { return position_; }
 
     bool busy(std::uint32_t now);
+    // The controls behind the picture registers; null for the simulated sensor. Not owned.
+    void setSensor(Sensor* sensor) { sensor_ = sensor; }
     // Ends a busy spell at once, as if its time had passed.
     void settle();
 
@@ -71,6 +75,7 @@ class Camera {
     void restoreFactory();
     std::uint8_t statusRegister() const;
 
+    Sensor* sensor_ = nullptr;
     std::array<std::uint8_t, 7> regs_{}; // registers 0 to 6
     std::uint8_t cameraControl_ = kFactoryCameraControl;
     std::uint8_t control_ = 0;

@@ -129,6 +129,11 @@ void DeviceModel::setPower(bool on) {
     camera_.setPower(on ? kPowerOn : kPowerOff, hooks_.ticks ? hooks_.ticks() : 0);
 }
 
+void DeviceModel::setSensor(Sensor* sensor) {
+    std::lock_guard lock(mutex_);
+    camera_.setSensor(sensor);
+}
+
 void DeviceModel::busyForReads(unsigned reads) {
     std::lock_guard lock(mutex_);
     faults_.busyReads = reads;

@@ -55,6 +55,8 @@ class DeviceModel {
     };
     Turned turn(std::optional<std::uint8_t> direction);
     void setPower(bool on);
+    // What stands behind the picture registers from now on (null: the simulated sensor).
+    void setSensor(Sensor* sensor);
 
     // Faults. `times` may be kAlways.
     void busyForReads(unsigned reads);

@@ -1,0 +1,34 @@
+// Tells when cameras come or go: udev's monitor of the video4linux and input subsystems where
+// udev runs, otherwise inotify on the device directory. Calls `changed` on its own thread.
+#pragma once
+
+#include <functional>
+#include <thread>
+
+namespace glimmercam::v4l2 {
+
+class Hotplug {
+  public:
+    explicit Hotplug(std::function<void()> changed);
+    // Stops and joins the thread.
+    ~Hotplug();
+    Hotplug(const Hotplug&) = delete;
+    Hotplug& operator=(const Hotplug&) = delete;
+
+    bool watching() const { return watchFd_ >= 0; }
+
+  private:
+    void run();
+    int openUdev();
+    int openInotify();
+    void drain();
+
+    std::function<void()> changed_;
+    void* udev_ = nullptr;    // struct udev
+    void* monitor_ = nullptr; // struct udev_monitor
+    int watchFd_ = -1;
+    int stopFd_ = -1;
+    std::thread thread_;
+};
+
+} // namespace glimmercam::v4l2
