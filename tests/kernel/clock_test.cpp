@@ -12,16 +12,16 @@ using ClockTest = testsupport::PlatformTest;
 TEST_F(ClockTest, VirtualClockRecordsPausesAndReturnsAtOnce) {
     platform::ScopedVirtualClock clock;
     const DWORD start = GetTickCount();
-    const auto realStart = std::chrono::steady_clock::now();
     for (int i = 0; i < 399; ++i) {
         Sleep(25);
     }
     Sleep(10);
-    EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(2));
+    // A pause of an hour: under a clock that waited in real time the test would never end.
+    Sleep(3600000);
     EXPECT_EQ(clock->pauseCount(25), 399u);
-    EXPECT_EQ(clock->pauseCount(), 400u);
-    EXPECT_EQ(clock->pauseCountOn(GetCurrentThreadId()), 400u);
-    EXPECT_EQ(GetTickCount() - start, 399u * 25 + 10);
+    EXPECT_EQ(clock->pauseCount(), 401u);
+    EXPECT_EQ(clock->pauseCountOn(GetCurrentThreadId()), 401u);
+    EXPECT_EQ(GetTickCount() - start, 399u * 25 + 10 + 3600000);
     clock->clearPauses();
     EXPECT_EQ(clock->pauseCount(), 0u);
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "driver/camera_commands.h"
+#include "driver/control_commands.h"
 #include "driver/driver.h"
 #include "glimmercam/protocol.h"
 #include "platform/drivers.h"
@@ -22,6 +24,18 @@ DeviceModel& model() {
 }
 
 } // namespace
+
+std::string controlCommand(const std::string& line) {
+    Driver& d = driver();
+    if (auto reply = runCameraCommand(d.hardware(), line)) {
+        return *reply;
+    }
+    return runControlCommand(d.model(), line);
+}
+
+void rescanCameras() {
+    driver().hardware().rescan();
+}
 
 void pressShutter(std::uint32_t value) {
     model().pressShutter(value);

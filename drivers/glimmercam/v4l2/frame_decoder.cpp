@@ -92,7 +92,8 @@ bool FrameDecoder::mjpeg(const std::uint8_t* data, std::size_t size, std::uint32
     int scaledWidth = width, scaledHeight = height;
     for (int i = 0; i < count; ++i) {
         const tjscalingfactor f = factors[i];
-        if (f.num > f.denom) {
+        // Only 1/2, 1/4 and 1/8: the library has fast reduced transforms for those alone.
+        if (f.num != 1) {
             continue;
         }
         const int w = TJSCALED(width, f), h = TJSCALED(height, f);

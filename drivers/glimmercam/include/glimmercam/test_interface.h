@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "glimmercam/export.h"
@@ -54,6 +55,11 @@ GLIMMERCAM_API void flushSettings();
 // Stops the driver (writing what is pending) so that the next use starts a new instance;
 // false while a file of it is open.
 GLIMMERCAM_API bool unload();
+// One command of the control channel (camctl's), answered as the channel answers it.
+GLIMMERCAM_API std::string controlCommand(const std::string& line);
+// Looks at the plugged-in cameras now, as a hot-plug event makes the driver do.
+GLIMMERCAM_API void rescanCameras();
+
 // Where the running camera's control channel listens (empty when it could not).
 GLIMMERCAM_API std::filesystem::path controlSocket();
 
