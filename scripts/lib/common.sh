@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libyuv-dev
   clang libclang-rt-14-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
+  libturbojpeg0-dev
   xvfb xdotool imagemagick x11-utils
 )
 
