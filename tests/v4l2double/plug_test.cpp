@@ -118,6 +118,8 @@ TEST_F(Plugging, EachKindOfNodeAnswersAsItsProfileSays) {
         v4l2_queryctrl query{};
         query.id = V4L2_CTRL_FLAG_NEXT_CTRL;
         EXPECT_EQ(request(fd, VIDIOC_QUERYCTRL, &query), c.control);
+        v4l2_audio audio{};
+        EXPECT_EQ(request(fd, VIDIOC_G_AUDIO, &audio), ENOTTY) << "no camera has sound here";
         calls().close(fd);
         unplug("video0");
     }
