@@ -9,7 +9,6 @@ packages=(
   clang libclang-rt-14-dev
   libturbojpeg0-dev libudev-dev
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
-  libturbojpeg0-dev
   xvfb xdotool imagemagick x11-utils
 )
 

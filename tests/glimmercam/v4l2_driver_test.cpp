@@ -114,6 +114,7 @@ TEST_F(V4l2DriverTest, TheChoiceIsKeptAndFollowed) {
     const std::string video1 = (root() / "v4l2" / "dev" / "video1").string();
     EXPECT_EQ(test::controlCommand("use " + video1), "ok camera " + video1);
     EXPECT_EQ(machineString(parameters(), "Camera"), video1);
+    test::settle();
     EXPECT_EQ(writeRegister(device, kRegBrightness, 63), kReplyDone);
     EXPECT_EQ(v4l2double::control("video1", V4L2_CID_BRIGHTNESS), 255);
 

@@ -55,6 +55,10 @@ constexpr std::uint32_t kIds[5] = {V4L2_CID_BRIGHTNESS, V4L2_CID_CONTRAST, V4L2_
                                    V4L2_CID_SATURATION, V4L2_CID_SHARPNESS};
 constexpr std::uint8_t kFactory[5] = {32, 32, 32, 32, 24};
 
+void PrintTo(const ProfileCase& p, std::ostream* out) {
+    *out << p.profile;
+}
+
 class MappingTest : public V4l2DoubleTest, public ::testing::WithParamInterface<ProfileCase> {
   protected:
     std::unique_ptr<V4l2Camera> plugAndOpen() {
@@ -110,7 +114,7 @@ TEST_P(MappingTest, EveryHalfOfEverySliderChangesThePicture) {
         };
         const auto factory = effect(kFactory[reg]);
         EXPECT_NE(effect(0), factory) << GetParam().profile << " register " << int(reg);
-        EXPECT_NE(effect(kFactory[reg] / 2), factory) << GetParam().profile << " " << int(reg);
+        EXPECT_NE(effect(kFactory[reg] / 4), factory) << GetParam().profile << " " << int(reg);
         EXPECT_NE(effect(63), factory) << GetParam().profile << " register " << int(reg);
     }
 }

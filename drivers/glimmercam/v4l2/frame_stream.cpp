@@ -54,6 +54,9 @@ int FrameStream::setUp() {
     if (const int error = device_.ioctl(VIDIOC_S_PARM, &parm); error != 0) {
         VISTREL_DEBUG(kChannel, "%s: VIDIOC_S_PARM failed: %s", device_.path().c_str(),
                       std::strerror(error));
+        if (isGone(error)) {
+            return error;
+        }
         fps_ = 0;
     } else {
         const auto& t = parm.parm.capture.timeperframe;
@@ -195,6 +198,7 @@ FrameStream::Pump FrameStream::pump(std::uint64_t nowMs) {
     // Every frame ready, the newest kept: a slow reader shows the latest picture.
     bool have = false;
     v4l2_buffer newest{};
+    bool newestSettling = false; // the newest frame is one of the first after the start
     for (unsigned n = 0; n <= buffers_.size(); ++n) {
         v4l2_buffer b{};
         b.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
@@ -216,6 +220,10 @@ FrameStream::Pump FrameStream::pump(std::uint64_t nowMs) {
         }
         newest = b;
         have = true;
+        newestSettling = settling_ > 0;
+        if (settling_ > 0) {
+            --settling_;
+        }
     }
     if (!have) {
         if (nowMs - lastFrameMs_ < kStallMs) {
@@ -235,8 +243,8 @@ FrameStream::Pump FrameStream::pump(std::uint64_t nowMs) {
     }
     lastFrameMs_ = nowMs;
     bool decoded = false;
-    if (settling_ > 0) {
-        --settling_;
+    if (newestSettling) {
+        // Dark or half written: not shown.
     } else if (decode(newest)) {
         decoded = true;
         restarted_ = false;

@@ -58,14 +58,25 @@ std::int64_t toControl(const Control& c, std::uint8_t reg, std::uint8_t factory)
 }
 
 std::uint8_t toRegister(const Control& c, std::int64_t value, std::uint8_t factory) {
-    // The register whose mapping lands nearest: a search over 64 values is exact where an
+    // Several registers land on one value of a coarse control: the one nearest the exact
+    // inverse of the mapping stands for them (the factory value for the default, 63 for a
+    // value at or beyond the maximum). A search over 64 values keeps it exact where an
     // inverse formula would round differently from toControl.
+    const double def = std::clamp(c.defaultValue, c.minimum, c.maximum);
+    const double v = std::clamp<double>(value, c.minimum, c.maximum);
+    double exact = factory;
+    if (v < def && def > c.minimum) {
+        exact = factory * (v - c.minimum) / (def - c.minimum);
+    } else if (v > def && c.maximum > def) {
+        exact = factory + (kProgramMaximum - factory) * (v - def) / (c.maximum - def);
+    }
     std::uint8_t best = factory;
     std::int64_t bestDistance = std::llabs(toControl(c, factory, factory) - value);
     for (int r = 0; r <= kProgramMaximum; ++r) {
         const std::int64_t d =
             std::llabs(toControl(c, static_cast<std::uint8_t>(r), factory) - value);
-        if (d < bestDistance) {
+        if (d < bestDistance ||
+            (d == bestDistance && std::abs(r - exact) < std::abs(best - exact))) {
             best = static_cast<std::uint8_t>(r);
             bestDistance = d;
         }
