@@ -55,8 +55,8 @@ V4L2DOUBLE_API void clearWrites(std::string_view node);
 // Faults. The next `times` calls of the ioctl `request` fail with `error` (EBUSY, EIO, ...).
 V4L2DOUBLE_API void failIoctl(std::string_view node, unsigned long request, int error,
                               unsigned times);
-// The next `frames` frames written are damaged: truncated and garbage in turn (a YUYV
-// frame cut short carries V4L2_BUF_FLAG_ERROR).
+// The next `frames` frames written after the two dark ones that start a stream are damaged:
+// truncated and garbage in turn (a YUYV frame cut short carries V4L2_BUF_FLAG_ERROR).
 V4L2DOUBLE_API void corruptFrames(std::string_view node, unsigned frames);
 // A stalled camera sends no frames until released.
 V4L2DOUBLE_API void stall(std::string_view node, bool stalled);
@@ -85,7 +85,8 @@ V4L2DOUBLE_API void pressButton(std::string_view node, bool down);
 
 // Forgets everything: unplugs every camera and removes its node file, ends manual pacing, and
 // reads VISTREL_V4L2_DOUBLE_DIR again at the next use. Open files of the old cameras answer
-// ENODEV until they are closed.
+// ENODEV until they are closed. Call it while no driver thread is inside the table: the
+// table's directory strings change.
 V4L2DOUBLE_API void reset();
 
 } // namespace v4l2double
