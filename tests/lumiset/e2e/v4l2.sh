@@ -17,6 +17,12 @@ export VISTREL_V4L2_DOUBLE_DIR
 mkdir -p "$VISTREL_V4L2_DOUBLE_DIR/dev"
 node=$VISTREL_V4L2_DOUBLE_DIR/dev/video0
 
+# plug <profile>: a camera at the node, whole at once (written aside, then moved there).
+plug() {
+  cp "$E2E_PROFILES/$1.txt" "$VISTREL_V4L2_DOUBLE_DIR/incoming" &&
+    mv "$VISTREL_V4L2_DOUBLE_DIR/incoming" "$node" || fail "cannot plug $1"
+}
+
 # The camera's patches, in the preview: blue, green and red across the top (mirrored), grey
 # below. "r g b" of a point at a share of the preview's width and height.
 patch() {
@@ -71,7 +77,7 @@ grey_level() {
 }
 
 # 1. The notebook's camera.
-cp "$E2E_PROFILES/integrated-notebook.txt" "$node"
+plug integrated-notebook
 start_lumiset
 "$E2E_CAMCTL" cameras | grep -q "^\* $node: Integrated Camera" ||
   fail "the driver does not use the plugged camera: $("$E2E_CAMCTL" cameras)"
@@ -93,7 +99,7 @@ wait_lumiset_end
 
 # 2. A restart: the camera is plugged in anew (it forgot its settings); the kept 50 goes to it.
 rm "$node"
-cp "$E2E_PROFILES/integrated-notebook.txt" "$node"
+plug integrated-notebook
 start_lumiset
 wait_control brightness 37
 expect camera_picture "$E2E_OUT/v4l2-restart.png"
@@ -102,7 +108,7 @@ expect camera_picture "$E2E_OUT/v4l2-restart.png"
 rm "$node"
 expect dark_picture "$E2E_OUT/v4l2-unplugged.png"
 "$E2E_CAMCTL" status | grep -q "power 1" || fail "the camera is not off: $("$E2E_CAMCTL" status)"
-cp "$E2E_PROFILES/integrated-notebook.txt" "$node"
+plug integrated-notebook
 expect camera_picture "$E2E_OUT/v4l2-plugged-again.png"
 wait_control brightness 37
 press Escape
@@ -110,7 +116,7 @@ wait_lumiset_end
 
 # 4. The minimal camera: hue in software.
 rm "$node"
-cp "$E2E_PROFILES/minimal-camera.txt" "$node"
+plug minimal-camera
 start_lumiset
 "$E2E_CAMCTL" cameras | grep -q "hue: software" || fail "hue is not in software on the minimal camera"
 expect camera_picture "$E2E_OUT/v4l2-minimal.png"
