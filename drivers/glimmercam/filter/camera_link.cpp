@@ -40,7 +40,7 @@ bool CameraLink::attach() {
     return true;
 }
 
-std::optional<CameraSettings> CameraLink::read() {
+std::optional<CameraState> CameraLink::read() {
     DeviceModel* model = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -55,7 +55,8 @@ std::optional<CameraSettings> CameraLink::read() {
         const auto it = status.registers.find(reg);
         registers[reg] = it != status.registers.end() ? it->second : 0;
     }
-    return CameraSettings::fromRegisters(registers, status.power == kPowerOn);
+    return CameraState{CameraSettings::fromRegisters(registers, status.power == kPowerOn),
+                       status.sceneHeld};
 }
 
 } // namespace glimmercam::filter

@@ -15,6 +15,12 @@ class DeviceModel;
 
 namespace glimmercam::filter {
 
+// What a frame needs of the camera.
+struct CameraState {
+    CameraSettings settings;
+    bool sceneHeld = false; // the scene in front of it stands still
+};
+
 class CameraLink {
   public:
     CameraLink();
@@ -22,9 +28,9 @@ class CameraLink {
     CameraLink(const CameraLink&) = delete;
     CameraLink& operator=(const CameraLink&) = delete;
 
-    // The camera's settings now; nothing when the camera is not installed or its driver
-    // cannot start.
-    std::optional<CameraSettings> read();
+    // The camera's settings and scene now; nothing when the camera is not installed or its
+    // driver cannot start.
+    std::optional<CameraState> read();
 
   private:
     bool attach();

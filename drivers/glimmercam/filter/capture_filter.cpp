@@ -29,9 +29,11 @@ Access accessOf(DWORD id) {
 
 CaptureFilter::CaptureFilter()
     : FilterBase(kCaptureFilterClass), scene_(kFrameWidth, kFrameHeight),
-      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, link_, controls_, switches_),
-      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, link_, controls_, switches_),
-      stillMaker_(scene_, link_, controls_) {}
+      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, clock_, link_, controls_,
+               switches_),
+      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, clock_, link_, controls_,
+               switches_),
+      stillMaker_(scene_, clock_, link_, controls_) {}
 
 IPin* CaptureFilter::pin(std::size_t index) {
     return index == 0 ? static_cast<IPin*>(&capture_) : static_cast<IPin*>(&preview_);

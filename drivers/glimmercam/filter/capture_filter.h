@@ -35,6 +35,7 @@ class CaptureFilter final : public platform::media::FilterBase<IKsPropertySet>,
     void takeStill();
 
     const Scene scene_;
+    SceneClock clock_;
     CameraLink link_;
     CameraControls controls_;
     StreamSwitches switches_;

@@ -129,6 +129,11 @@ void DeviceModel::setPower(bool on) {
     camera_.setPower(on ? kPowerOn : kPowerOff, hooks_.ticks ? hooks_.ticks() : 0);
 }
 
+void DeviceModel::holdScene(bool held) {
+    std::lock_guard lock(mutex_);
+    sceneHeld_ = held;
+}
+
 void DeviceModel::busyForReads(unsigned reads) {
     std::lock_guard lock(mutex_);
     faults_.busyReads = reads;
@@ -191,6 +196,7 @@ DeviceStatus DeviceModel::status() const {
     s.position = probe.position();
     s.control = probe.controlByte();
     s.busy = probe.busy(now);
+    s.sceneHeld = sceneHeld_;
     for (std::uint8_t reg = 0; reg <= kRegCameraControl; ++reg) {
         if (Camera::isRegister(reg)) {
             s.registers[reg] = probe.peek(reg);

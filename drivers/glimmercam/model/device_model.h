@@ -56,6 +56,11 @@ class DeviceModel {
     Turned turn(std::optional<std::uint8_t> direction);
     void setPower(bool on);
 
+    // The world in front of the camera: held, the scene stands still and its light steadies
+    // (the picture still comes at its frame rate), so that what a register does to it can be
+    // measured exactly.
+    void holdScene(bool held);
+
     // Faults. `times` may be kAlways.
     void busyForReads(unsigned reads);
     void refuseCode(std::uint32_t code, unsigned times, std::uint32_t error = kErrorGenFailure);
@@ -95,6 +100,7 @@ class DeviceModel {
     std::map<std::uint32_t, Refusal> refusedCodes_;
     std::map<std::uint8_t, Refusal> refusedCommands_;
     std::deque<RequestRecord> log_;
+    bool sceneHeld_ = false;
 };
 
 } // namespace glimmercam
