@@ -61,19 +61,46 @@ ramp_rgb() {
   convert "$png" -format "$format" info:
 }
 
+# scene_part <png> <out> / counter_part <png> <out>: the picture in a screenshot of the window
+# above the frame counter, and the strip at its bottom that holds the counter.
+scene_part() {
+  local l t r
+  read -r l t r _ <<<"$(place video)"
+  crop "$1" "$l $t $r $((t + 200))" "$2"
+}
+counter_part() {
+  local l t r b
+  read -r l t r b <<<"$(place video)"
+  crop "$1" "$l $((t + 200)) $r $b" "$2"
+}
+
+# expect_scene_moving <png>: screenshots the window until the scene (not only its counter) has
+# moved since the screenshot <png>. Fails after three seconds.
+expect_scene_moving() {
+  local moved=0
+  scene_part "$1" "$E2E_WORK/moving-first.png"
+  for _ in $(seq 30); do
+    screenshot "$WINDOW" "$E2E_WORK/moving.png"
+    scene_part "$E2E_WORK/moving.png" "$E2E_WORK/moving-now.png"
+    moved=$(different_pixels "$E2E_WORK/moving-first.png" "$E2E_WORK/moving-now.png")
+    [ "$moved" -gt 100 ] && return 0
+    sleep 0.1
+  done
+  fail "the scene stood still: $moved pixels changed in three seconds"
+}
+
 # hold_scene: holds the camera's scene still (camctl scene hold) and waits until the window shows
 # it so: two screenshots running show the same picture but for a newer frame counter at its
 # bottom. A moving scene never shows the same picture twice (it pans by a pixel in each frame
 # or two). Fails after three seconds.
 hold_scene() {
-  local l t r b shot=$E2E_WORK/held.png previous=$E2E_WORK/held-previous current=$E2E_WORK/held-current
+  local shot=$E2E_WORK/held.png previous=$E2E_WORK/held-previous current=$E2E_WORK/held-current
   "$E2E_CAMCTL" scene hold >/dev/null || fail "camctl scene hold failed"
-  read -r l t r b <<<"$(place video)"
   rm -f "$previous"-*.png
   for _ in $(seq 30); do
     screenshot "$WINDOW" "$shot"
-    crop "$shot" "$l $t $r $((t + 200))" "$current-scene.png"
-    crop "$shot" "$l $((t + 200)) $r $b" "$current-counter.png"
+    scene_part "$shot" "$current-scene.png"
+    counter_part "$shot" "$current-counter.png"
     if [ -f "$previous-scene.png" ] &&
       [ "$(different_pixels "$previous-scene.png" "$current-scene.png")" = 0 ] &&
       [ "$(different_pixels "$previous-counter.png" "$current-counter.png")" != 0 ]; then

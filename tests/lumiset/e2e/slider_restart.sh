@@ -29,13 +29,7 @@ windows=$(xdotool search --onlyvisible --name "$TITLE" | wc -l)
 kill -0 "$LUMISET_PID" || fail "the first copy ended with the second"
 
 expect_picture mirrored "$E2E_OUT/en-start.png"
-# The scene moves and its counter runs: two pictures a moment apart differ.
-crop "$E2E_OUT/en-start.png" "$(place video)" "$E2E_WORK/video-1.png"
-sleep 0.3
-screenshot "$WINDOW" "$E2E_WORK/later.png"
-crop "$E2E_WORK/later.png" "$(place video)" "$E2E_WORK/video-2.png"
-moved=$(different_pixels "$E2E_WORK/video-1.png" "$E2E_WORK/video-2.png")
-[ "$moved" -gt 100 ] || fail "the picture stood still: $moved pixels changed in 0.3 s"
+expect_scene_moving "$E2E_OUT/en-start.png"
 # From here on the scene stands still, so that only the registers change the picture.
 hold_scene
 "$E2E_CAMCTL" turn 1 >/dev/null || fail "camctl turn 1 failed"
