@@ -102,6 +102,11 @@ CWinApp* AfxGetApp() {
     return afx::currentApp();
 }
 
+LPCSTR AfxGetAppName() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr ? app->m_pszAppName : nullptr;
+}
+
 CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();
     return app != nullptr ? app->m_pMainWnd : nullptr;
@@ -117,10 +122,9 @@ HINSTANCE AfxGetResourceHandle() {
 }
 
 int AfxMessageBox(LPCSTR text, UINT type, UINT) {
-    CWinApp* app = AfxGetApp();
     CWnd* main = AfxGetMainWnd();
     HWND owner = main != nullptr && IsWindow(main->m_hWnd) ? main->m_hWnd : nullptr;
-    return ::MessageBoxA(owner, text, app != nullptr ? app->m_pszAppName : nullptr, type);
+    return ::MessageBoxA(owner, text, AfxGetAppName(), type);
 }
 
 int AfxMessageBox(UINT stringId, UINT type, UINT helpId) {

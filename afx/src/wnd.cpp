@@ -280,8 +280,8 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 }
 
 int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
-    if (caption == nullptr && AfxGetApp() != nullptr) {
-        caption = AfxGetApp()->m_pszAppName;
+    if (caption == nullptr) {
+        caption = AfxGetAppName();
     }
     return ::MessageBoxA(m_hWnd, text, caption, type);
 }

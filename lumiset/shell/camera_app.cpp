@@ -27,13 +27,13 @@ bool CCameraApp::AnotherCopyRuns() {
     if (FindWindowA(nullptr, title) != nullptr) {
         return true;
     }
-    m_singleInstance = CreateMutexA(nullptr, TRUE, m_pszExeName);
+    m_singleInstance = CreateMutexA(nullptr, TRUE, m_pszAppName);
     if (GetLastError() != ERROR_ALREADY_EXISTS) {
         return false;
     }
     for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
          window = GetWindow(window, GW_HWNDNEXT)) {
-        if (GetPropA(window, m_pszExeName) != nullptr) {
+        if (GetPropA(window, m_pszAppName) != nullptr) {
             if (IsIconic(window)) {
                 ShowWindow(window, SW_RESTORE);
             }

@@ -1,12 +1,19 @@
 // CCameraApp: the application object. Its start-up routine lets one copy of the program run,
 // then runs the main dialog modally; when the dialog ends, the program ends.
+//
+// The application is named "Lumiset" whatever its file is called (on Linux `lumiset`, in lower
+// case as programs are there): the name captions its message boxes and names its
+// single-instance mutex and the window property the activation walk looks for, which other
+// copies, of any file name, must find.
 #pragma once
 
 #include "afx/afx.h"
 
 class CCameraApp : public CWinApp {
   public:
-    CCameraApp() = default;
+    static constexpr const char* kName = "Lumiset";
+
+    CCameraApp() : CWinApp(kName) {}
 
     // Always FALSE: the program ends when the dialog has closed, or at once for a second copy.
     BOOL InitInstance() override;

@@ -8,8 +8,6 @@
 #include "kernel/instance.h"
 #include "user/dialogs/dialog_units.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace platform::gdi {
 namespace {
 
@@ -65,12 +63,12 @@ struct TextEngine {
         cairo_font_options_destroy(options);
         pango_cairo_context_set_resolution(context, 96);
     }
+    // cairo's font caches and fontconfig's configuration stay until the process ends: other
+    // threads (pango's font sorting among them) and services that go later may still hold
+    // fonts, and resetting the caches under a live font aborts in cairo.
     ~TextEngine() {
         g_object_unref(context);
         g_object_unref(map);
-        // The process is ending: cairo's font caches and fontconfig's configuration go too.
-        cairo_debug_reset_static_data();
-        FcFini();
     }
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;

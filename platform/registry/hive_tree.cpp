@@ -9,11 +9,22 @@ char fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+// Windows orders names in upper case, so '_' and the other signs between 'Z' and 'a' come
+// after the letters.
+unsigned char upper(char c) {
+    return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
 } // namespace
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return fold(x) == fold(y); });
+}
+
+bool listedBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return upper(x) < upper(y); });
 }
 
 Key* Key::subkey(std::string_view name) const {
@@ -29,8 +40,10 @@ Key& Key::addSubkey(std::string_view name) {
     if (Key* existing = subkey(name)) {
         return *existing;
     }
-    subkeys_.push_back(std::make_unique<Key>(std::string(name)));
-    return *subkeys_.back();
+    const auto place = std::find_if(subkeys_.begin(), subkeys_.end(), [&](const auto& key) {
+        return listedBefore(name, key->name());
+    });
+    return **subkeys_.insert(place, std::make_unique<Key>(std::string(name)));
 }
 
 bool Key::removeSubkey(std::string_view name) {

@@ -1,5 +1,7 @@
 // The keys and values of one hive in memory. Names compare without regard to ASCII case and
-// keep the case they were created with; keys and values keep their order of creation.
+// keep the case they were created with. Subkeys stand in the order Windows lists them, by name
+// without regard to case, however they were created or read; values keep their order of
+// creation.
 // Free of any other platform code: the hive parser and its fuzz target build on it alone.
 #pragma once
 
@@ -12,6 +14,9 @@
 namespace platform::hive {
 
 bool sameName(std::string_view a, std::string_view b);
+// Whether a key named `a` is listed before one named `b`: names compared with ASCII letters in
+// upper case, byte by byte.
+bool listedBefore(std::string_view a, std::string_view b);
 
 struct Value {
     std::string name; // "" is the key's default value
@@ -27,7 +32,7 @@ class Key {
 
     const std::vector<std::unique_ptr<Key>>& subkeys() const { return subkeys_; }
     Key* subkey(std::string_view name) const;
-    // The existing subkey of that name, or a new one appended after the others.
+    // The existing subkey of that name, or a new one in its place by name.
     Key& addSubkey(std::string_view name);
     // Removes a subkey with everything below it; false when there is none of that name.
     bool removeSubkey(std::string_view name);

@@ -72,6 +72,39 @@ TEST_F(KeyboardTest, ArrowsMoveWithinTheRadioGroupCheckingAsTheyGo) {
     EXPECT_EQ(after(VK_DOWN), kFirstRadio);
 }
 
+TEST_F(KeyboardTest, ArrowsClickOnlyARadioButtonThatIsNotCheckedYet) {
+    // The focus may stand on one radio while another is checked: the program checked it (as
+    // Default does), or the focus came by Tab or by a click elsewhere.
+    struct Case {
+        WORD checked; // 0: none
+        WORD focus;
+        UINT key;
+        WORD landsOn;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {kFirstRadio, kThirdRadio, VK_RIGHT, kFirstRadio, false},
+        {kSecondRadio, kFirstRadio, VK_DOWN, kSecondRadio, false},
+        {kSecondRadio, kThirdRadio, VK_UP, kSecondRadio, false},
+        {kFirstRadio, kThirdRadio, VK_LEFT, kSecondRadio, true},
+        {0, kSecondRadio, VK_DOWN, kThirdRadio, true},
+    };
+    for (const Case& c : cases) {
+        CheckRadioButton(dialog, kFirstRadio, kThirdRadio, c.checked);
+        SetFocus(item(c.focus));
+        pump();
+        clearEvents();
+        EXPECT_EQ(after(c.key), c.landsOn) << c.focus << " " << c.key;
+        EXPECT_EQ(commands(c.landsOn, BN_CLICKED).size(), c.clicked ? 1u : 0u)
+            << c.focus << " " << c.key;
+        for (WORD id : {kFirstRadio, kSecondRadio, kThirdRadio}) {
+            EXPECT_EQ(IsDlgButtonChecked(dialog, id),
+                      static_cast<UINT>(id == c.landsOn ? BST_CHECKED : BST_UNCHECKED))
+                << c.focus << " " << c.key << " " << id;
+        }
+    }
+}
+
 TEST_F(KeyboardTest, ArrowsOnATrackbarMoveTheThumbNotTheFocus) {
     EXPECT_EQ(after(VK_RIGHT), kSlider);
     EXPECT_EQ(SendMessageA(item(kSlider), TBM_GETPOS, 0, 0), 1);

@@ -101,12 +101,29 @@ TEST_F(Camctl, StatusPrintsOneLineWithPowerDirectionAndRegisters) {
     EXPECT_EQ(lines(run.out), 1);
     EXPECT_EQ(run.out.rfind("power 0 direction 0 ", 0), 0u) << run.out;
     EXPECT_NE(run.out.find(" 0=0x2a "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" scene running "), std::string::npos) << run.out;
+}
+
+TEST_F(Camctl, SceneHoldsTheRunningCamerasSceneAndRunLetsItGo) {
+    test::settle();
+    Outcome run = camctl({"scene", "hold"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "scene held\n");
+    EXPECT_TRUE(test::status().sceneHeld);
+    EXPECT_NE(camctl({"status"}).out.find(" scene held "), std::string::npos);
+    EXPECT_EQ(camctl({"scene", "run"}).out, "scene running\n");
+    EXPECT_FALSE(test::status().sceneHeld);
 }
 
 TEST_F(Camctl, BadCommandsGetOneErrorLineAndExitOne) {
     test::settle();
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"spin"}, {"turn", "2"}, {"shutter"}, {"shutter", "many"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                  {"spin"},
+                                                                  {"turn", "2"},
+                                                                  {"shutter"},
+                                                                  {"shutter", "many"},
+                                                                  {"scene"},
+                                                                  {"scene", "freeze"}}) {
         Outcome run = camctl(args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");

@@ -37,22 +37,55 @@ TEST_F(ControlCommands, StatusDumpsPowerDirectionAndRegisters) {
     h->model.setRegister(kRegMode, 0x5A);
     h->model.turn(1);
     const std::string line = runControlCommand(h->model, "status");
-    EXPECT_EQ(line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 registers ", 0), 0u)
+    EXPECT_EQ(
+        line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 scene running registers ",
+                   0),
+        0u)
         << line;
     EXPECT_NE(line.find(" 5=0x5a "), std::string::npos) << line;
     EXPECT_NE(line.find(" 7=0x06 "), std::string::npos) << line;
     EXPECT_NE(line.find(" 16=0x00"), std::string::npos) << line;
 }
 
+TEST_F(ControlCommands, TheSceneIsHeldAndRunsAgainAndTheStatusSaysWhich) {
+    auto h = ModelHarness::settled();
+    auto event = h->event(77);
+    h->send(kIoctlRegisterEvent, ModelHarness::words(1, 77), 0);
+    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyShutter), 0);
+    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyDirection), 0);
+    const struct {
+        const char* command;
+        const char* reply;
+        bool held;
+    } steps[] = {
+        {"scene hold", "ok scene held", true},       {"scene hold", "ok scene held", true},
+        {" scene  run ", "ok scene running", false}, {"scene run", "ok scene running", false},
+        {"scene hold", "ok scene held", true},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(runControlCommand(h->model, step.command), step.reply) << step.command;
+        EXPECT_EQ(h->model.status().sceneHeld, step.held) << step.command;
+        const std::string status = runControlCommand(h->model, "status");
+        EXPECT_NE(status.find(step.held ? " scene held " : " scene running "), std::string::npos)
+            << status;
+    }
+    // The scene is not the camera's: no notification, no setting to store.
+    EXPECT_EQ(h->model.pendingNotifications(1), 0u);
+    EXPECT_EQ(event->signals, 0);
+    EXPECT_TRUE(h->stored.empty());
+}
+
 TEST_F(ControlCommands, BadCommandsAnswerOneErrorLineAndChangeNothing) {
     auto h = ModelHarness::settled();
     for (const char* bad : {"", "spin", "turn 2", "turn 0 1", "shutter", "shutter x", "shutter -1",
-                            "shutter 99999999999", "status now"}) {
+                            "shutter 99999999999", "status now", "scene", "scene stop",
+                            "scene hold now", "scene HOLD"}) {
         const std::string reply = runControlCommand(h->model, bad);
         EXPECT_EQ(reply.rfind("error: ", 0), 0u) << bad;
         EXPECT_EQ(reply.find('\n'), std::string::npos);
     }
     EXPECT_EQ(h->model.status().position, 0);
+    EXPECT_FALSE(h->model.status().sceneHeld);
 }
 
 TEST_F(SettingsWriting, ChangesAreHandedOverAndOnlyTheLatestIsWritten) {

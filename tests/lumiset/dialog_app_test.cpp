@@ -84,6 +84,20 @@ TEST_F(AppTest, AFirstCopyRunsTheDialogAndEndsWhenItCloses) {
     EXPECT_TRUE(dialogRan);
     EXPECT_NE(app().singleInstanceMutex(), nullptr);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    // The mutex carries the application's name, not the file's.
+    HANDLE again = CreateMutexA(nullptr, FALSE, "Lumiset");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    CloseHandle(again);
+}
+
+TEST_F(AppTest, TheApplicationIsLumisetWhateverItsFileIsCalled) {
+    for (const char* file : {"/usr/bin/lumiset", "/opt/orvo/Lumiset.exe", "LUMISET"}) {
+        CCameraApp named;
+        named.setUp(file, "");
+        EXPECT_STREQ(named.m_pszAppName, "Lumiset") << file;
+        EXPECT_STREQ(AfxGetAppName(), "Lumiset") << file;
+    }
+    EXPECT_STREQ(app().m_pszExeName, "lumiset");
 }
 
 } // namespace

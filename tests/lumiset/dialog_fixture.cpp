@@ -13,10 +13,11 @@
 namespace dialogtest {
 namespace {
 
-// The application object of the test program, named as the shipped program is.
+// The application object of the test program, started from a file named as the installed
+// program's is.
 class TestApp : public CCameraApp {
   public:
-    TestApp() { setUp("/opt/orvo/Lumiset", ""); }
+    TestApp() { setUp("/usr/bin/lumiset", ""); }
 };
 
 TestApp theApp;

@@ -24,7 +24,7 @@ TEST_F(LifecycleTest, WithoutTheLibraryBothMessagesComeInOrderAndTheDialogIsComp
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Tessvid.dll Load Error");
     EXPECT_EQ(boxes[1].text, "Tessvid.dll Open Error");
-    // Captioned with the application's name, the executable's.
+    // Captioned with the application's name.
     EXPECT_EQ(boxes[0].caption, "Lumiset");
     EXPECT_FALSE(available);
     // No camera: nothing asked the system to stay awake.

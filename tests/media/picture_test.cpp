@@ -33,6 +33,23 @@ constexpr Region kCounter{320 - SceneLayout::kTextBoxWidth - 4,
                           SceneLayout::kTextBoxHeight};
 constexpr Region kWhole{0, 0, 320, 240};
 
+bool inside(Region r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+// How many pixels differ between two pictures, inside the region or outside it.
+int differing(const Picture& a, const Picture& b, Region region, bool within) {
+    int count = 0;
+    for (int y = 0; y < a.info.height; ++y) {
+        for (int x = 0; x < a.info.width; ++x) {
+            if (inside(region, x, y) == within && a.at(x, y) != b.at(x, y)) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 double redOverBlue(const Picture& p) {
     const Colour c = meanColour(p, kWhole);
     return c.red / std::max(c.blue, 1.0);
@@ -189,6 +206,22 @@ TEST_F(PictureTest, AFrozenOverlayKeepsShowingTheLastPicture) {
         }
     }
     EXPECT_GT(changed, 10) << "the frame counter moves again";
+}
+
+TEST_F(PictureTest, AHeldSceneStandsStillWhileItsFramesKeepComing) {
+    // Held from the first frames, while the automatic controls are still far from the light:
+    // they hold too.
+    glimmercam::test::holdScene(true);
+    const Picture held = next();
+    // Long enough for the light's drift, the pan, the ball and the hand to show.
+    const Picture later = next(90);
+    EXPECT_EQ(differing(held, later, kCounter, false), 0);
+    EXPECT_GT(differing(held, later, kCounter, true), 10) << "the frame counter runs on";
+    EXPECT_EQ(later.info.framesReceived, held.info.framesReceived + 90);
+
+    glimmercam::test::holdScene(false);
+    const Picture running = next();
+    EXPECT_GT(differing(running, next(5), kCounter, false), 1000) << "the scene moves again";
 }
 
 TEST_F(PictureTest, SingleBufferingDrawsIntoThePictureShown) {

@@ -25,8 +25,11 @@ TEST(HiveText, WritesAReadableLayout) {
     parameters.setValue("Odd", 1, "four");
     root.addSubkey("Empty");
 
+    // Keys stand in the order of their names, as they are listed.
     EXPECT_EQ(hive::format(root, hive::kHiveHeader),
               "Vistrel registry hive 1\n"
+              "\n"
+              "[Empty]\n"
               "\n"
               "[Software\\Orvo Corporation\\Shared Info\\Shared DLLs]\n"
               "\"Tessvid.dll\"=sz:\"/opt/lib/libTessvid.so\"\n"
@@ -34,9 +37,7 @@ TEST(HiveText, WritesAReadableLayout) {
               "[System\\Tessvid\\Parameters]\n"
               "\"Brightness\"=dword:0x00000140\n"
               "@=binary:hex:01,02,ff\n"
-              "\"Odd\"=sz:raw\"four\"\n"
-              "\n"
-              "[Empty]\n");
+              "\"Odd\"=sz:raw\"four\"\n");
 }
 
 TEST(HiveText, AnyBytesComeBackExactly) {

@@ -1,8 +1,11 @@
 // Keys: names and paths, handles, enumeration, deletion, HKEY_CLASSES_ROOT and access rights.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
+#include "platform/root.h"
 #include "registry_fixture.h"
 #include "win/kernel.h"
 
@@ -83,7 +86,7 @@ TEST_F(RegistryTest, ErrorNumbersOfMissingKeysAndEnumeration) {
     }
     char name[200];
     DWORD size = 0;
-    const char* expected[] = {"##?#USB#Vid_0000#one", "Second", "a-third-longer-name"};
+    const char* expected[] = {"##?#USB#Vid_0000#one", "a-third-longer-name", "Second"};
     for (DWORD i = 0; i < 3; ++i) {
         size = sizeof name;
         ASSERT_EQ(RegEnumKeyExA(classKey.get(), i, name, &size, nullptr, nullptr, nullptr, nullptr),
@@ -95,11 +98,75 @@ TEST_F(RegistryTest, ErrorNumbersOfMissingKeysAndEnumeration) {
     EXPECT_EQ(RegEnumKeyExA(classKey.get(), 3, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_NO_MORE_ITEMS);
     size = 6; // "Second" needs 7 with its terminator
-    EXPECT_EQ(RegEnumKeyExA(classKey.get(), 1, name, &size, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegEnumKeyExA(classKey.get(), 2, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_MORE_DATA);
     size = 7;
-    EXPECT_EQ(RegEnumKeyExA(classKey.get(), 1, name, &size, nullptr, nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegEnumKeyExA(classKey.get(), 2, name, &size, nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
+}
+
+// The names of a key's subkeys, as RegEnumKeyExA lists them.
+std::vector<std::string> enumerated(HKEY key) {
+    std::vector<std::string> names;
+    char name[200];
+    DWORD size = sizeof name;
+    for (DWORD i = 0;
+         RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, size = sizeof name) {
+        EXPECT_EQ(size, std::strlen(name));
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+TEST_F(RegistryTest, SubkeysAreListedByNameIgnoringCaseWhateverTheOrderOfCreation) {
+    struct Case {
+        std::vector<const char*> created;
+        std::vector<std::string> listed;
+    };
+    const Case cases[] = {
+        {{"c", "A", "Bb"}, {"A", "Bb", "c"}},
+        {{"Bb", "c", "A"}, {"A", "Bb", "c"}},
+        {{"b", "a", "B2", "A1"}, {"a", "A1", "b", "B2"}},
+        // Compared in upper case: '_' (after 'Z') follows the letters, '[' too; digits lead.
+        {{"A_", "AB", "a[", "A1"}, {"A1", "AB", "a[", "A_"}},
+        {{"\xc3\xa9t\xc3\xa9", "zeta", "Alpha"}, {"Alpha", "zeta", "\xc3\xa9t\xc3\xa9"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = "Software\\Vistrel\\Listed" + std::to_string(n++);
+        auto key = create(HKEY_LOCAL_MACHINE, path.c_str());
+        for (const char* name : c.created) {
+            create(key.get(), name);
+        }
+        EXPECT_EQ(enumerated(key.get()), c.listed) << path;
+    }
+}
+
+TEST_F(RegistryTest, SubkeysWrittenInAnotherOrderAreListedByNameAfterTheHiveIsRead) {
+    // A hive as a person or an older program wrote it, keys in the order of their creation.
+    regtest::writeFile(machineHive(), "Vistrel registry hive 1\n"
+                                      "\n"
+                                      "[Software\\Vistrel\\c]\n"
+                                      "[Software\\Vistrel\\A]\n"
+                                      "[Software\\Vistrel\\Bb]\n");
+    const std::vector<std::string> sorted{"A", "Bb", "c"};
+    {
+        auto key = open(HKEY_LOCAL_MACHINE, "Software\\Vistrel", KEY_ALL_ACCESS);
+        EXPECT_EQ(enumerated(key.get()), sorted);
+        // A new key joins in its place, and the hive is written in that order.
+        create(key.get(), "B");
+        EXPECT_EQ(enumerated(key.get()), (std::vector<std::string>{"A", "B", "Bb", "c"}));
+    }
+    const std::string text = regtest::readFile(machineHive());
+    EXPECT_LT(text.find("[Software\\Vistrel\\A]"), text.find("[Software\\Vistrel\\B]")) << text;
+    EXPECT_LT(text.find("[Software\\Vistrel\\Bb]"), text.find("[Software\\Vistrel\\c]")) << text;
+
+    // Read afresh from the file: the same order.
+    platform::setRootDirectory(root() / "elsewhere");
+    platform::setRootDirectory(root());
+    auto again = open(HKEY_LOCAL_MACHINE, "Software\\Vistrel", KEY_READ);
+    EXPECT_EQ(enumerated(again.get()), (std::vector<std::string>{"A", "B", "Bb", "c"}));
 }
 
 TEST_F(RegistryTest, DeletingKeys) {

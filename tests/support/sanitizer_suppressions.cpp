@@ -1,4 +1,4 @@
-// Compiled into every test program: ThreadSanitizer reads these when the program starts.
+// Linked into every program of a sanitizer build: the sanitizers read these when it starts.
 //
 // Pango sorts fonts on a thread of its own and hands the results over through glib's
 // futex-based locks, which ThreadSanitizer cannot see; what fontconfig, glib and pango do
@@ -10,4 +10,11 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
            "race:libfontconfig.so.1\n"
            "race:libglib-2.0.so.0\n"
            "mutex:libpangoft2-1.0.so.0\n";
+}
+
+// fontconfig's configuration and caches last until the process ends: the platform never tears
+// them down (cairo and pango may still hold fonts from them then, on any thread). Parts of
+// them are reached only through offsets, which the leak checker cannot follow.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so.1\n";
 }

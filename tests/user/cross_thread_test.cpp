@@ -284,10 +284,13 @@ TEST_F(CrossThreadTest, InputInjectedFromAnotherThreadBecomesAMessageInTheWindow
     std::atomic<LPARAM> where{0};
     DWORD loopThread = 0;
     {
+        // The loop runs until the release has come too: ended at the press, the window could be
+        // gone before the release is injected, and the click would fall on no window.
         LoopThread loop([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
             if (message == WM_LBUTTONDOWN) {
                 clickedOn = GetCurrentThreadId();
                 where = lParam;
+            } else if (message == WM_LBUTTONUP) {
                 PostQuitMessage(0);
             }
             return std::nullopt;

@@ -1,7 +1,9 @@
 // camctl: hardware events for the camera of a running program on this platform root.
 //   camctl turn [0|1]   turn the camera (no argument: the other way)
 //   camctl shutter N    press the shutter button with value N
-//   camctl status       register dump, power, direction
+//   camctl scene hold   hold the scene in front of the camera still (frames keep coming)
+//   camctl scene run    let it move again
+//   camctl status       register dump, power, direction, the scene
 //   camctl cameras      the cameras the driver sees, the one in use marked with "*"
 //   camctl use CHOICE   drive another camera: auto, simulated, or a device path
 #include <cerrno>
@@ -85,7 +87,8 @@ std::string receiveLine(int fd) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        return fail("usage: camctl turn [0|1] | shutter N | status | cameras | use CHOICE");
+        return fail("usage: camctl turn [0|1] | shutter N | scene hold|run | status | cameras | "
+                    "use CHOICE");
     }
     std::string command;
     for (int i = 1; i < argc; ++i) {

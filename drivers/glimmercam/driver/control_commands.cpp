@@ -43,8 +43,8 @@ std::string status(const DeviceModel& model) {
     const DeviceStatus s = model.status();
     std::string line = "ok power " + std::to_string(s.power) + " direction " +
                        std::to_string(s.direction) + " position " + std::to_string(s.position) +
-                       " busy " + (s.busy ? "1" : "0") + " control " + hex(s.control) +
-                       " registers";
+                       " busy " + (s.busy ? "1" : "0") + " control " + hex(s.control) + " scene " +
+                       (s.sceneHeld ? "held" : "running") + " registers";
     for (const auto& [reg, value] : s.registers) {
         line += " " + std::to_string(reg) + "=" + hex(value);
     }
@@ -56,7 +56,7 @@ std::string status(const DeviceModel& model) {
 std::string runControlCommand(DeviceModel& model, std::string_view line) {
     const auto args = words(line);
     if (args.empty()) {
-        return "error: empty command (turn [0|1], shutter N, status)";
+        return "error: empty command (turn [0|1], shutter N, scene hold|run, status)";
     }
     const std::string& verb = args[0];
     if (verb == "turn") {
@@ -78,13 +78,20 @@ std::string runControlCommand(DeviceModel& model, std::string_view line) {
         model.pressShutter(*value);
         return "ok shutter " + std::to_string(*value);
     }
+    if (verb == "scene") {
+        if (args.size() != 2 || (args[1] != "hold" && args[1] != "run")) {
+            return "error: usage: scene hold|run";
+        }
+        model.holdScene(args[1] == "hold");
+        return std::string("ok scene ") + (args[1] == "hold" ? "held" : "running");
+    }
     if (verb == "status") {
         if (args.size() != 1) {
             return "error: usage: status";
         }
         return status(model);
     }
-    return "error: unknown command '" + verb + "' (turn [0|1], shutter N, status)";
+    return "error: unknown command '" + verb + "' (turn [0|1], shutter N, scene hold|run, status)";
 }
 
 } // namespace glimmercam

@@ -2,7 +2,8 @@
 // starts with "ok" or "error:".
 //   turn [0|1]   turns the swivel (no argument: the other way)
 //   shutter N    presses the shutter button with value N
-//   status       register dump, power, direction
+//   scene hold|run  holds the scene in front of the camera still, or lets it move again
+//   status       register dump, power, direction, the scene
 #pragma once
 
 #include <string>

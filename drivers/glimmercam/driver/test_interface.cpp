@@ -53,6 +53,10 @@ void settle() {
     model().settle();
 }
 
+void holdScene(bool held) {
+    model().holdScene(held);
+}
+
 void busyForReads(unsigned reads) {
     model().busyForReads(reads);
 }

@@ -57,15 +57,8 @@ std::optional<CameraLink::Registers> CameraLink::registers() {
         out.values[reg] = it != status.registers.end() ? it->second : 0;
     }
     out.powered = status.power == kPowerOn;
+    out.sceneHeld = status.sceneHeld;
     return out;
-}
-
-std::optional<CameraSettings> CameraLink::read() {
-    const auto r = registers();
-    if (!r) {
-        return std::nullopt;
-    }
-    return CameraSettings::fromRegisters(r->values, r->powered);
 }
 
 std::shared_ptr<v4l2::V4l2Camera> CameraLink::live() {

@@ -26,13 +26,12 @@ class CameraLink {
     CameraLink(const CameraLink&) = delete;
     CameraLink& operator=(const CameraLink&) = delete;
 
-    // The camera's settings now; nothing when the camera is not installed or its driver
-    // cannot start.
-    std::optional<CameraSettings> read();
-    // The registers 0 to 7 and whether the camera is powered and usable; nothing as above.
+    // The registers 0 to 7, whether the camera is powered and usable, and whether the scene is
+    // held; nothing when the camera is not installed or its driver cannot start.
     struct Registers {
         std::uint8_t values[8] = {};
         bool powered = false;
+        bool sceneHeld = false;
     };
     std::optional<Registers> registers();
     // The real camera whose frames the pins show; null for the simulated camera's scene.

@@ -19,10 +19,11 @@ constexpr int kFormats = 2;
 } // namespace
 
 CameraPin::CameraPin(platform::media::PinOwner& owner, std::u16string name, const GUID& category,
-                     bool capture, const Scene& scene, CameraLink& link, CameraControls& controls,
-                     CameraControls& liveControls, StreamSwitches& switches)
+                     bool capture, const Scene& scene, SceneClock& clock, CameraLink& link,
+                     CameraControls& controls, CameraControls& liveControls,
+                     StreamSwitches& switches)
     : OutputPinBase(owner, std::move(name)), category_(category), capture_(capture),
-      maker_(scene, link, controls, liveControls), switches_(switches) {}
+      maker_(scene, clock, link, controls, liveControls), switches_(switches) {}
 
 HRESULT CameraPin::checkMediaType(const AM_MEDIA_TYPE& type) {
     return OutputFormat::of(type) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;

@@ -24,8 +24,8 @@ class CameraPin final
     : public platform::media::OutputPinBase<IAMStreamConfig, IKsPropertySet, IStreamSource> {
   public:
     CameraPin(platform::media::PinOwner& owner, std::u16string name, const GUID& category,
-              bool capture, const Scene& scene, CameraLink& link, CameraControls& controls,
-              CameraControls& liveControls, StreamSwitches& switches);
+              bool capture, const Scene& scene, SceneClock& clock, CameraLink& link,
+              CameraControls& controls, CameraControls& liveControls, StreamSwitches& switches);
 
     // IAMStreamConfig
     HRESULT STDMETHODCALLTYPE SetFormat(AM_MEDIA_TYPE* type) override;

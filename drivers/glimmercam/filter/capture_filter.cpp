@@ -29,11 +29,11 @@ Access accessOf(DWORD id) {
 
 CaptureFilter::CaptureFilter()
     : FilterBase(kCaptureFilterClass), scene_(kFrameWidth, kFrameHeight),
-      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, link_, controls_,
+      capture_(*this, u"Capture", PIN_CATEGORY_CAPTURE, true, scene_, clock_, link_, controls_,
                liveControls_, switches_),
-      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, link_, controls_,
+      preview_(*this, u"Preview", PIN_CATEGORY_PREVIEW, false, scene_, clock_, link_, controls_,
                liveControls_, switches_),
-      stillMaker_(scene_, link_, controls_, liveControls_, FrameMaker::Frames::Newest) {}
+      stillMaker_(scene_, clock_, link_, controls_, liveControls_, FrameMaker::Frames::Newest) {}
 
 HRESULT CaptureFilter::onStateChange(FILTER_STATE, FILTER_STATE to) {
     if (to == State_Stopped) {

@@ -36,6 +36,7 @@ class CaptureFilter final : public platform::media::FilterBase<IKsPropertySet>,
     void takeStill();
 
     const Scene scene_;
+    SceneClock clock_;
     CameraLink link_;
     CameraControls controls_;
     CameraControls liveControls_; // a real camera's software effects have their own state

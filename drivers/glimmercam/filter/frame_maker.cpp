@@ -26,12 +26,24 @@ SceneStats measure(const std::uint32_t* pixels, int width, int height) {
     return {static_cast<double>(r) / n, static_cast<double>(g) / n, static_cast<double>(b) / n};
 }
 
+// A still scene gives the automatic controls nothing to follow: they keep their values, as
+// their hold settings do, so that nothing but the registers changes the picture.
+CameraSettings automaticsHeld(CameraSettings settings) {
+    if (settings.exposure == Exposure::Auto) {
+        settings.exposure = Exposure::Hold;
+    }
+    if (settings.whiteBalance == WhiteBalance::Auto) {
+        settings.whiteBalance = WhiteBalance::Hold;
+    }
+    return settings;
+}
+
 } // namespace
 
-FrameMaker::FrameMaker(const Scene& scene, CameraLink& link, CameraControls& controls,
-                       CameraControls& liveControls, Frames frames)
-    : scene_(scene), link_(link), controls_(controls), liveControls_(liveControls), frames_(frames),
-      picture_(static_cast<std::size_t>(scene.width()) * scene.height()),
+FrameMaker::FrameMaker(const Scene& scene, SceneClock& clock, CameraLink& link,
+                       CameraControls& controls, CameraControls& liveControls, Frames frames)
+    : scene_(scene), clock_(clock), link_(link), controls_(controls), liveControls_(liveControls),
+      frames_(frames), picture_(static_cast<std::size_t>(scene.width()) * scene.height()),
       processor_(scene.width(), scene.height()) {}
 
 const std::uint32_t* FrameMaker::make(std::int64_t time, std::uint64_t frame) {
@@ -41,13 +53,16 @@ const std::uint32_t* FrameMaker::make(std::int64_t time, std::uint64_t frame) {
     }
     // Without its driver the camera shows nothing.
     CameraSettings settings;
+    const bool held = registers && registers->sceneHeld;
     if (registers) {
         settings = CameraSettings::fromRegisters(registers->values, registers->powered);
     } else {
         settings.dark = true;
     }
-    const SceneStats stats = scene_.render(time, frame, picture_.data());
-    const ChannelGains gains = controls_.update(settings, Scene::lightAt(time, frame), stats);
+    const SceneMoment moment = clock_.at(time, frame, held);
+    const SceneStats stats = scene_.render(moment.time, time, frame, picture_.data());
+    const ChannelGains gains =
+        controls_.update(held ? automaticsHeld(settings) : settings, moment.light, stats);
     return processor_.apply(settings, gains, picture_.data());
 }
 

@@ -1,7 +1,8 @@
 // Makes one picture of the camera: the scene at a stream time (the simulated camera), or the
 // real camera's newest frame, with the camera's settings of the moment applied where the
 // camera does not apply them itself. Each pin, and the still capture, has its own maker (its
-// own buffers); they share the scene, the tie to the driver and the automatic controls.
+// own buffers); they share the scene and its clock, the tie to the driver and the automatic
+// controls.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "filter/camera_link.h"
 #include "filter/picture_processor.h"
 #include "filter/scene.h"
+#include "filter/scene_clock.h"
 
 namespace glimmercam::filter {
 
@@ -22,7 +24,7 @@ class FrameMaker {
         Newest,  // the still: the newest frame, again if nothing newer came
     };
 
-    FrameMaker(const Scene& scene, CameraLink& link, CameraControls& controls,
+    FrameMaker(const Scene& scene, SceneClock& clock, CameraLink& link, CameraControls& controls,
                CameraControls& liveControls, Frames frames = Frames::NewOnly);
 
     // The picture of frame `frame` at stream time `time`: width * height 32-bit pixels, valid
@@ -34,6 +36,7 @@ class FrameMaker {
                                   const std::optional<CameraLink::Registers>& registers);
 
     const Scene& scene_;
+    SceneClock& clock_;
     CameraLink& link_;
     CameraControls& controls_;
     CameraControls& liveControls_;

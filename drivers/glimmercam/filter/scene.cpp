@@ -224,8 +224,9 @@ SceneStats Scene::measure(const std::uint32_t* pixels) const {
     return count == 0 ? SceneStats{} : SceneStats{r / count, g / count, b / count};
 }
 
-SceneStats Scene::render(std::int64_t time, std::uint64_t frame, std::uint32_t* pixels) const {
-    const double seconds = static_cast<double>(time) / 1e7;
+SceneStats Scene::render(std::int64_t sceneTime, std::int64_t time, std::uint64_t frame,
+                         std::uint32_t* pixels) const {
+    const double seconds = static_cast<double>(sceneTime) / 1e7;
     drawBackground(seconds, pixels);
     drawChart(pixels);
     drawDetail(pixels);

@@ -2,7 +2,8 @@
 // and grey ramp, a fine-detail target, a bouncing ball, a sweeping hand, and the frame number
 // and stream time written in the picture. It is a pure function of the stream time, so any
 // frame can be made again; the light on it (level, colour, mains flicker) is the camera's to
-// correct.
+// correct. The moving parts and the counter may be drawn at different times, which holds the
+// scene still while the counter runs on.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,10 @@ class Scene {
     Scene(int width, int height);
 
     // Draws frame `frame` at stream time `time` (100 ns units) into width * height 32-bit
-    // pixels and answers the picture's mean colour.
-    SceneStats render(std::int64_t time, std::uint64_t frame, std::uint32_t* pixels) const;
+    // pixels, its moving parts as they stand at `sceneTime`, and answers the picture's mean
+    // colour.
+    SceneStats render(std::int64_t sceneTime, std::int64_t time, std::uint64_t frame,
+                      std::uint32_t* pixels) const;
     static SceneLight lightAt(std::int64_t time, std::uint64_t frame);
 
     int width() const { return width_; }

@@ -134,6 +134,11 @@ void DeviceModel::setSensor(Sensor* sensor) {
     camera_.setSensor(sensor);
 }
 
+void DeviceModel::holdScene(bool held) {
+    std::lock_guard lock(mutex_);
+    sceneHeld_ = held;
+}
+
 void DeviceModel::busyForReads(unsigned reads) {
     std::lock_guard lock(mutex_);
     faults_.busyReads = reads;
@@ -196,6 +201,7 @@ DeviceStatus DeviceModel::status() const {
     s.position = probe.position();
     s.control = probe.controlByte();
     s.busy = probe.busy(now);
+    s.sceneHeld = sceneHeld_;
     for (std::uint8_t reg = 0; reg <= kRegCameraControl; ++reg) {
         if (Camera::isRegister(reg)) {
             s.registers[reg] = probe.peek(reg);

@@ -58,6 +58,11 @@ class DeviceModel {
     // What stands behind the picture registers from now on (null: the simulated sensor).
     void setSensor(Sensor* sensor);
 
+    // The world in front of the camera: held, the scene stands still and its light steadies
+    // (the picture still comes at its frame rate), so that what a register does to it can be
+    // measured exactly.
+    void holdScene(bool held);
+
     // Faults. `times` may be kAlways.
     void busyForReads(unsigned reads);
     void refuseCode(std::uint32_t code, unsigned times, std::uint32_t error = kErrorGenFailure);
@@ -97,6 +102,7 @@ class DeviceModel {
     std::map<std::uint32_t, Refusal> refusedCodes_;
     std::map<std::uint8_t, Refusal> refusedCommands_;
     std::deque<RequestRecord> log_;
+    bool sceneHeld_ = false;
 };
 
 } // namespace glimmercam

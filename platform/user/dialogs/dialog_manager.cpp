@@ -110,7 +110,9 @@ bool handleKey(HWND dialog, const MSG& msg) {
         HWND next = GetNextDlgGroupItem(dialog, from, previous);
         if (next != nullptr && next != from) {
             focusControl(next);
-            if (isAutoRadio(next)) {
+            // Only a move onto an unchecked radio changes the choice; clicking the checked one
+            // again would repeat its command for nothing.
+            if (isAutoRadio(next) && SendMessageA(next, BM_GETCHECK, 0, 0) != BST_CHECKED) {
                 SendMessageA(next, BM_CLICK, 0, 0);
             }
         }

@@ -1,8 +1,9 @@
 #!/bin/bash
 # lumiset with the camera library's path missing from the registry: "Tessvid.dll Load Error",
-# then "Tessvid.dll Open Error", each in a message box captioned with the executable's name,
-# then the compact dialog without the picture, at the compact layout's own place (the place
-# remembered for the full layout is not taken, and stays as it was).
+# then "Tessvid.dll Open Error", each in a message box captioned with the application's name
+# "Lumiset" (not the file's, lumiset), then the compact dialog without the picture, at the
+# compact layout's own place (the place remembered for the full layout is not taken, and stays
+# as it was).
 # shellcheck source=lumiset_common.sh
 source "$(dirname "$0")/lumiset_common.sh"
 
@@ -20,7 +21,7 @@ LUMISET_PID=$!
 # message_box <out>: waits for the message box, keeps a picture of it and presses Enter.
 message_box() {
   local box
-  box=$(find_window '^lumiset$')
+  box=$(find_window '^Lumiset$')
   [ -n "$box" ] || fail "no message box: $(cat "$LUMISET_LOG")"
   if xdotool search --onlyvisible --name "$TITLE" | grep -q .; then
     fail "the dialog is visible before the message boxes are closed"
@@ -28,7 +29,7 @@ message_box() {
   stable_screenshot "$box" "$1"
   press Return
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name '^lumiset$' | grep -qx "$box" || return 0
+    xdotool search --onlyvisible --name '^Lumiset$' | grep -qx "$box" || return 0
     sleep 0.1
   done
   fail "Enter did not close the message box"

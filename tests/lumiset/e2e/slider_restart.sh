@@ -2,8 +2,9 @@
 # lumiset installed on a fresh root, two starts:
 #  1. first run: the window at (203, 67); a second copy ends silently; the picture moves; the
 #     camera facing the user (direction 0) gives a mirrored picture, `camctl turn` un-mirrors it
-#     and turning it back mirrors it again; dragging the brightness slider from 32 to 50 changes
-#     the camera's register, the value box and the picture; OK keeps 50 and saves the position.
+#     and turning it back mirrors it again; with the scene held still, dragging the brightness
+#     slider from 32 to 50 changes the camera's register, the value box and the picture by just
+#     what the register does; OK keeps 50 and saves the position.
 #  2. restart: 50 comes back from the driver's parameters (register, slider, value box), the
 #     window opens at a remembered place of its own layout; Esc (Cancel) ends it.
 # shellcheck source=lumiset_common.sh
@@ -28,18 +29,15 @@ windows=$(xdotool search --onlyvisible --name "$TITLE" | wc -l)
 kill -0 "$LUMISET_PID" || fail "the first copy ended with the second"
 
 expect_picture mirrored "$E2E_OUT/en-start.png"
-# The scene moves and its counter runs: two pictures a moment apart differ.
-crop "$E2E_OUT/en-start.png" "$(place video)" "$E2E_WORK/video-1.png"
-sleep 0.3
-screenshot "$WINDOW" "$E2E_WORK/later.png"
-crop "$E2E_WORK/later.png" "$(place video)" "$E2E_WORK/video-2.png"
-moved=$(different_pixels "$E2E_WORK/video-1.png" "$E2E_WORK/video-2.png")
-[ "$moved" -gt 100 ] || fail "the picture stood still: $moved pixels changed in 0.3 s"
+expect_scene_moving "$E2E_OUT/en-start.png"
+# From here on the scene stands still, so that only the registers change the picture.
+hold_scene
 "$E2E_CAMCTL" turn 1 >/dev/null || fail "camctl turn 1 failed"
 expect_picture plain "$E2E_OUT/en-turned.png"
 "$E2E_CAMCTL" turn 0 >/dev/null || fail "camctl turn 0 failed"
 expect_picture mirrored "$E2E_OUT/en-turned-back.png"
-level_before=$(mean_ramp_level mirrored "$E2E_WORK/level-32.png")
+screenshot "$WINDOW" "$E2E_WORK/ramp-32.png"
+ramp_before=$(ramp_rgb "$E2E_WORK/ramp-32.png" mirrored)
 settled_screenshot "$E2E_WORK/at-32.png"
 crop "$E2E_WORK/at-32.png" "$(place control 1038)" "$E2E_WORK/box-32.png"
 
@@ -56,10 +54,7 @@ crop "$shot" "$(place control 1033)" "$E2E_WORK/slider-50.png"
 [ "$(different_pixels "$E2E_WORK/box-32.png" "$E2E_WORK/box-50.png")" != 0 ] ||
   fail "the brightness value box did not change with the slider"
 expect_picture mirrored "$E2E_WORK/picture-50.png"
-level_after=$(mean_ramp_level mirrored "$E2E_WORK/level-50.png")
-echo "brightness 32 -> 50: picture level $level_before -> $level_after"
-[ "$level_after" -ge $((level_before + 25)) ] ||
-  fail "the picture did not brighten: level $level_before -> $level_after"
+expect_brightened_32_to_50 "$ramp_before" mirrored "$E2E_WORK/ramp-50.png"
 
 click_part control 1
 wait_lumiset_end

@@ -2,8 +2,9 @@
 # lumiset with the thumb-wheel library installed: its status window stands at the screen's lower
 # right with the item list; a click on it presses the current item (brightness), which shows the
 # item's hint; eighteen notches of the mouse wheel over the hint raise the camera's brightness
-# from 32 to 50 and the picture follows; Shift shows the button list, and a Shift+click presses its
-# current button, OK, which ends the program with the new value kept.
+# from 32 to 50 and the picture of the held scene follows by just what the register does; Shift
+# shows the button list, and a Shift+click presses its current button, OK, which ends the
+# program with the new value kept.
 # shellcheck source=lumiset_common.sh
 source "$(dirname "$0")/lumiset_common.sh"
 # shellcheck source=picture_checks.sh
@@ -37,7 +38,9 @@ stable_screenshot "$STATUS" "$E2E_OUT/wheel-hint.png"
   fail "pressing the item left the status window as it was"
 
 expect_picture mirrored "$E2E_WORK/picture-32.png"
-level_before=$(mean_ramp_level mirrored "$E2E_WORK/picture-32.png")
+hold_scene
+screenshot "$WINDOW" "$E2E_WORK/ramp-32.png"
+ramp_before=$(ramp_rgb "$E2E_WORK/ramp-32.png" mirrored)
 
 # Wheel up, eighteen notches (X button 4), one at a time. The pointer moves a little first:
 # xdotool's --sync waits for a move, and the pointer still stands where it clicked.
@@ -45,10 +48,7 @@ xdotool mousemove --sync --window "$STATUS" "$caption_x" $((caption_y + 2)) \
   click --repeat 18 --delay 30 4
 wait_registers 0=50
 expect_picture mirrored "$E2E_WORK/picture-50.png"
-level_after=$(mean_ramp_level mirrored "$E2E_WORK/picture-50.png")
-echo "brightness 32 -> 50 by the wheel: picture level $level_before -> $level_after"
-[ "$level_after" -ge $((level_before + 25)) ] ||
-  fail "the picture did not brighten: level $level_before -> $level_after"
+expect_brightened_32_to_50 "$ramp_before" mirrored "$E2E_WORK/ramp-50.png"
 
 # Shift over the status window shows the button list; a Shift+click presses OK.
 xdotool keydown shift mousemove --sync --window "$STATUS" "$caption_x" $((caption_y + 1))

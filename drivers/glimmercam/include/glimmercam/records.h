@@ -20,6 +20,7 @@ struct DeviceStatus {
     std::uint8_t position = 0;  // where the swivel really faces
     std::uint8_t control = 0;   // the device control byte (commands 0x81, 0x82)
     bool busy = false;
+    bool sceneHeld = false;                         // the scene in front of the camera stands still
     std::map<std::uint8_t, std::uint8_t> registers; // as stored, without busy effects
 };
 

@@ -27,6 +27,9 @@ GLIMMERCAM_API std::uint8_t turn(std::optional<std::uint8_t> direction = std::nu
 GLIMMERCAM_API void setPower(bool on);
 // Ends a busy spell now.
 GLIMMERCAM_API void settle();
+// Holds the scene in front of the camera still (its light steady, the frames still coming), or
+// lets it move again.
+GLIMMERCAM_API void holdScene(bool held);
 
 // Faults.
 // The next `reads` register and direction reads answer 255.
