@@ -1,6 +1,8 @@
 #include "v4l2/v4l2_camera.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "glimmercam/protocol.h"
@@ -31,6 +33,22 @@ const char* registerName(std::uint8_t reg) {
     static constexpr const char* kNames[] = {"brightness", "contrast", "hue", "colour",
                                              "sharpness"};
     return reg < 5 ? kNames[reg] : "mode";
+}
+
+// "White Balance Temperature" -> "white_balance_temperature", as v4l2-ctl lists controls.
+std::string shortName(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (std::isalnum(static_cast<unsigned char>(c)) != 0) {
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!out.empty() && out.back() != '_') {
+            out += '_';
+        }
+    }
+    while (!out.empty() && out.back() == '_') {
+        out.pop_back();
+    }
+    return out;
 }
 
 std::string fourcc(std::uint32_t f) {
@@ -268,7 +286,9 @@ std::string V4l2Camera::describe() const {
                " dropped, " + std::to_string(c.restarts) + " restarts\n";
     }
     for (const Control& c : controls_.all()) {
-        out += "  control " + c.name + " min=" + std::to_string(c.minimum) +
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%08x", c.id);
+        out += "  control " + shortName(c.name) + " " + id + " min=" + std::to_string(c.minimum) +
                " max=" + std::to_string(c.maximum) + " step=" + std::to_string(c.step) +
                " default=" + std::to_string(c.defaultValue) + " value=" + std::to_string(c.value) +
                (c.inactive() ? " inactive" : "") + "\n";

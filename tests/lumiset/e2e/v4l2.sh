@@ -121,8 +121,14 @@ start_lumiset
 "$E2E_CAMCTL" cameras | grep -q "hue: software" || fail "hue is not in software on the minimal camera"
 expect camera_picture "$E2E_OUT/v4l2-minimal.png"
 read -r red_before _ blue_before <<<"$(patch "$E2E_OUT/v4l2-minimal.png" 85 25)"
-read -r x y <<<"$(centre thumb 1035 32)"
-read -r x2 y2 <<<"$(centre thumb 1035 63)"
+# The hue slider's thumb stands where the brightness slider's does, lower by the distance
+# between the two sliders.
+read -r _ top _ _ <<<"$(place control 1033)"
+read -r _ hue_top _ _ <<<"$(place control 1035)"
+read -r x y <<<"$(centre thumb 1033 32)"
+read -r x2 _ <<<"$(centre thumb 1033 63)"
+y=$((y + hue_top - top))
+y2=$y
 xdotool mousemove --sync --window "$WINDOW" "$x" "$y" mousedown 1 \
   mousemove --sync --window "$WINDOW" "$x2" "$y2" mouseup 1
 wait_registers 2=63
