@@ -126,6 +126,7 @@ TEST_F(CameraDialogTest, OnTheWindows9xFamilyThePictureRunsBesideTheCaptureSink)
     EXPECT_EQ(background, RGB(0, 0, 255));
     EXPECT_EQ(readinessPauses, 0u);
     EXPECT_EQ(brightness, 21);
+    // Released with the rest of the graph when the dialog went.
     EXPECT_EQ(dialog.preview().m_captureSink, nullptr);
 }
 
@@ -156,6 +157,7 @@ TEST_P(FailedBuildTest, TheMessageThenCancelWithThePlaceSavedAndTheGraphTakenDow
         answerBox();
     });
     clearRequests();
+    // The dialog ends before its own loop runs, so this never gets to end it with OK.
     const INT_PTR result = runDialog(dialog, [&] { dialog.EndDialog(IDOK); });
     EXPECT_EQ(result, IDCANCEL);
     ASSERT_EQ(boxes.size(), 1u);
