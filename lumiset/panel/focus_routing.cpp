@@ -1,5 +1,6 @@
 // Keyboard focus on the panel: value boxes hand it to their sliders, and every focus a slider
-// or radio button gains moves the thumb wheel's focus item to match.
+// or radio button gains moves the thumb wheel's focus item to match, but for the moves the
+// platform makes while a page's controls are hidden.
 #include "resources/resource_ids.h"
 #include "shell/camera_dialog.h"
 
@@ -61,7 +62,7 @@ LRESULT CCameraDlg::OnRadioFocus(UINT id) {
 }
 
 void CCameraDlg::MoveTurnixItem(int item) {
-    if (item != m_turnixItem) {
+    if (item != m_turnixItem && !m_showingPage) {
         m_turnixItem = item;
         m_turnix.SelectItem(static_cast<DWORD>(item));
     }

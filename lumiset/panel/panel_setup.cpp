@@ -155,6 +155,9 @@ void CCameraDlg::ApplyCompactLayout() {
 }
 
 void CCameraDlg::ShowPageControls(int page) {
+    // Hiding the control that has the focus makes the platform pass the focus on, perhaps to a
+    // control hidden next; the wheel's item stays where the page switch put it.
+    m_showingPage = true;
     const auto apply = [this](const auto& ids, int command) {
         for (int id : ids) {
             if (CWnd* control = GetDlgItem(id)) {
@@ -169,6 +172,7 @@ void CCameraDlg::ShowPageControls(int page) {
         apply(kModeHidden, SW_HIDE);
         apply(kModeShown, SW_SHOW);
     }
+    m_showingPage = false;
 }
 
 CWnd* CCameraDlg::RadioButton(int id) const {

@@ -177,4 +177,6 @@ class CCameraDlg : public CDialog, public CFocusReportTarget {
     int m_turnixItem = 0;
     BOOL m_cameraAvailable = FALSE;
     HICON m_hIcon = nullptr;
+    // Set while a page's controls are shown and hidden, when focus moves are not the user's.
+    bool m_showingPage = false;
 };

@@ -51,15 +51,24 @@ TEST_P(RetryRuleTest, OnlyTheLowByteOfTheReplyCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Setters, RetryRuleTest,
-    ::testing::Values(RetryingSetter{"Brightness", "TS_SetBrightness",
-                                     [](CCameraLibrary& l, BYTE v) { return l.SetBrightness(v); }},
-                      RetryingSetter{"Contrast", "TS_SetContrast",
-                                     [](CCameraLibrary& l, BYTE v) { return l.SetContrast(v); }},
-                      RetryingSetter{"PictureMode", "TS_SetPictureMode",
-                                     [](CCameraLibrary& l, BYTE v) { return l.SetPictureMode(v); }},
-                      RetryingSetter{
-                          "DefaultRequest", "TS_SetDefaultRequest",
-                          [](CCameraLibrary& l, BYTE v) { return l.SetDefaultRequest(v); }}),
+    ::testing::Values(
+        RetryingSetter{"Brightness", "TS_SetBrightness",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetBrightness(v); }},
+        RetryingSetter{"Contrast", "TS_SetContrast",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetContrast(v); }},
+        RetryingSetter{"Hue", "TS_SetHue", [](CCameraLibrary& l, BYTE v) { return l.SetHue(v); }},
+        RetryingSetter{"Color", "TS_SetColor",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetColor(v); }},
+        RetryingSetter{"Sharpness", "TS_SetSharpness",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetSharpness(v); }},
+        RetryingSetter{"PictureMode", "TS_SetPictureMode",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetPictureMode(v); }},
+        RetryingSetter{"WhiteBalance", "TS_SetWhiteBalance",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetWhiteBalance(v); }},
+        RetryingSetter{"Exposure", "TS_SetExposure",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetExposure(v); }},
+        RetryingSetter{"DefaultRequest", "TS_SetDefaultRequest",
+                       [](CCameraLibrary& l, BYTE v) { return l.SetDefaultRequest(v); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class OneAttemptTest : public BindingTest {};

@@ -1,10 +1,18 @@
 // The main dialog's life with the camera: what creation and destruction do to the camera, the
-// overlay and the keep-awake request; the full layout's window place; the page switch.
+// overlay and the keep-awake request; the preview of either platform family, and a preview that
+// cannot be built; the full layout's window place; the page switch.
+#include <functional>
+
+#include "capturesink/capture_sink.h"
 #include "dialog_fixture.h"
+#include "glimmercam/capture_filter.h"
 #include "glimmercam/protocol.h"
 #include "glimmercam/test_interface.h"
+#include "platform/media/registration.h"
+#include "platform/media/test_hooks.h"
 #include "platform/overlay.h"
 #include "platform/session.h"
+#include "platform/settings.h"
 #include "resources/resource_ids.h"
 
 namespace dialogtest {
@@ -88,6 +96,120 @@ TEST_F(CameraDialogTest, AnotherDirectionLeavesTheFlipAlone) {
     }
 }
 
+TEST_F(CameraDialogTest, OnTheWindows9xFamilyThePictureRunsBesideTheCaptureSink) {
+    platform::setPlatformFamily(VER_PLATFORM_WIN32_WINDOWS);
+    installCamera();
+    ASSERT_TRUE(capturesink::install());
+    // The family's own parameters key: the program reads it, and the driver marked it ready.
+    storeDriverParameter("Brightness", 21);
+    clock->clearPauses();
+    CCameraDlg dialog;
+    bool running = false;
+    bool sinkInGraph = false;
+    int videoWidth = 0;
+    COLORREF background = 0;
+    std::size_t readinessPauses = 0;
+    BYTE brightness = 0;
+    runDialog(dialog, [&] {
+        running = dialog.preview().m_running != 0;
+        sinkInGraph = dialog.preview().m_captureSink != nullptr;
+        videoWidth = dialog.preview().m_videoWidth;
+        background = dialog.preview().m_backColor;
+        readinessPauses = clock->pauseCount(100);
+        brightness = dialog.openSettings().brightness;
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(sinkInGraph);
+    EXPECT_EQ(videoWidth, 320);
+    EXPECT_EQ(background, RGB(0, 0, 255));
+    EXPECT_EQ(readinessPauses, 0u);
+    EXPECT_EQ(brightness, 21);
+    // Released with the rest of the graph when the dialog went.
+    EXPECT_EQ(dialog.preview().m_captureSink, nullptr);
+}
+
+// A graph that cannot be built when the dialog opens: the program's message, then the dialog
+// ends as cancelled without writing the opening values back, keeps its place under the names
+// of a present camera, and takes down what was built.
+struct FailedBuildCase {
+    const char* name;
+    DWORD family;
+    // Takes away what the recipe needs.
+    std::function<void()> breakGraph;
+};
+
+class FailedBuildTest : public DialogTest, public ::testing::WithParamInterface<FailedBuildCase> {};
+
+TEST_P(FailedBuildTest, TheMessageThenCancelWithThePlaceSavedAndTheGraphTakenDown) {
+    const FailedBuildCase& c = GetParam();
+    platform::setPlatformFamily(c.family);
+    installCamera();
+    storeDriverParameter("Brightness", 30);
+    c.breakGraph();
+    const long objectsBefore = platform::media::liveObjects();
+    CCameraDlg dialog;
+    HWND window = nullptr;
+    whileModal([&] {
+        window = dialog.m_hWnd;
+        dialog.SetWindowPos(nullptr, 150, 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        answerBox();
+    });
+    clearRequests();
+    // The dialog ends before its own loop runs, so this never gets to end it with OK.
+    const INT_PTR result = runDialog(dialog, [&] { dialog.EndDialog(IDOK); });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Vistrel");
+    EXPECT_EQ(boxes[0].text,
+              "There is not enough video memory at this display resolution and number of colors.");
+    EXPECT_NE(window, nullptr);
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+    // No Cancel: the opening brightness was not written back.
+    EXPECT_TRUE(registerWrites().empty());
+    EXPECT_EQ(requestsWithCode(glimmercam::kIoctlUnregisterEvent), 1u);
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
+    DWORD left = 0;
+    DWORD size = sizeof left;
+    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionWithOverlay_Left", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&left), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(left, 150u);
+    size = sizeof left;
+    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionNonOverlay_Left", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(&left), &size),
+              ERROR_FILE_NOT_FOUND);
+    RegCloseKey(key);
+    const CPreviewGraph& preview = dialog.preview();
+    for (const void* pointer : {static_cast<const void*>(preview.m_captureBuilder),
+                                static_cast<const void*>(preview.m_captureFilter),
+                                static_cast<const void*>(preview.m_graph),
+                                static_cast<const void*>(preview.m_streamConfig),
+                                static_cast<const void*>(preview.m_videoWindow),
+                                static_cast<const void*>(preview.m_mediaControl),
+                                static_cast<const void*>(preview.m_captureSink)}) {
+        EXPECT_EQ(pointer, nullptr);
+    }
+    EXPECT_EQ(platform::media::liveObjects(), objectsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Recipes, FailedBuildTest,
+    ::testing::Values(
+        // The camera's filter cannot be made: only the capture graph builder was obtained.
+        FailedBuildCase{"NtWithoutTheCaptureFilter", VER_PLATFORM_WIN32_NT,
+                        [] {
+                            ASSERT_TRUE(
+                                platform::media::unregisterServer(glimmercam::kCaptureFilterClass));
+                        }},
+        // No capture sink is registered: the graph is whole but for the sink.
+        FailedBuildCase{"Win9xWithoutTheCaptureSink", VER_PLATFORM_WIN32_WINDOWS, [] {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CameraDialogTest, TheFullLayoutKeepsItsOwnPlace) {
     installCamera();
     HKEY key = nullptr;
@@ -131,12 +253,6 @@ TEST_F(CameraDialogTest, TheFullLayoutKeepsItsOwnPlace) {
 // Page switches by the tab control's notification, as a click on a tab sends it.
 class PageTest : public DialogTest {
   protected:
-    static void selectPage(CCameraDlg& dialog, int page) {
-        HWND tab = GetDlgItem(dialog.m_hWnd, IDC_TAB);
-        SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
-        NMHDR header{tab, static_cast<UINT_PTR>(IDC_TAB), static_cast<UINT>(TCN_SELCHANGE)};
-        dialog.SendMessage(WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
-    }
     static int focusId() { return GetDlgCtrlID(GetFocus()); }
 };
 
@@ -168,6 +284,38 @@ TEST_F(PageTest, ModePageFocusesTheCamerasPictureModeAndShowsTenRadioButtons) {
     EXPECT_EQ(radiosShown,
               (std::vector<int>{1043, 1044, 1045, 1046, 1047, 1048, 1049, 1050, 1051, 1053}));
     EXPECT_TRUE(slidersHidden);
+}
+
+TEST_F(PageTest, ModePageWithAPictureModeWithoutButtonMovesNoFocusButTakesItem7) {
+    installCamera();
+    const struct {
+        const char* what;
+        std::uint8_t modeRegister;
+    } cases[] = {
+        {"picture mode 1", 0x10},
+        {"a busy camera: the register holds 255", 0xFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        glimmercam::test::setRegister(glimmercam::kRegMode, c.modeRegister);
+        CCameraDlg dialog;
+        int focus = 0;
+        int item = -1;
+        runDialog(dialog, [&] {
+            pump();
+            dialog.GetDlgItem(IDC_SLIDER_CONTRAST)->SetFocus();
+            selectPage(dialog, 1);
+            focus = focusId();
+            item = dialog.turnixItem();
+            dialog.EndDialog(IDCANCEL);
+        });
+        // No button was given the focus; where the platform puts the focus of the hidden
+        // slider does not move the wheel's item off the page shown.
+        for (int id : {IDC_PM_FIELD, IDC_PM_FRAME, IDC_PM_INTERPOLATED}) {
+            EXPECT_NE(focus, id);
+        }
+        EXPECT_EQ(item, 7);
+    }
 }
 
 TEST_F(PageTest, BackToTheImagePageMovesTheFocusOnlyFromAModeItem) {

@@ -1,11 +1,14 @@
 #include "dialog_fixture.h"
 
+#include <cstdlib>
 #include <deque>
 
 #include "glimmercam/install.h"
 #include "glimmercam/protocol.h"
 #include "glimmercam/test_interface.h"
 #include "platform/input.h"
+#include "platform/settings.h"
+#include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "shell/camera_app.h"
 #include "shell/registered_messages.h"
@@ -72,6 +75,14 @@ void DialogTest::TearDown() {
     pump();
     theApp.m_pMainWnd = nullptr;
     platform::input::reset();
+    platform::setPlatformFamily(VER_PLATFORM_WIN32_NT);
+    if (savedLocale_) {
+        if (*savedLocale_) {
+            ::setenv("LC_ALL", (*savedLocale_)->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+    }
 }
 
 void DialogTest::installCamera() {
@@ -91,7 +102,10 @@ void DialogTest::recordLibraryPath() {
 }
 
 void DialogTest::storeDriverParameter(const char* name, DWORD value) {
-    HKEY key = createKey(HKEY_LOCAL_MACHINE, glimmercam::kParametersKeyNt);
+    HKEY key =
+        createKey(HKEY_LOCAL_MACHINE, platform::platformFamily() == VER_PLATFORM_WIN32_WINDOWS
+                                          ? glimmercam::kParametersKey9x
+                                          : glimmercam::kParametersKeyNt);
     EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
                              sizeof value),
               ERROR_SUCCESS);
@@ -145,6 +159,21 @@ void DialogTest::pump() {
             DispatchMessageA(&msg);
         }
     }
+}
+
+void DialogTest::selectPage(CCameraDlg& dialog, int page) {
+    HWND tab = GetDlgItem(dialog.m_hWnd, IDC_TAB);
+    SendMessageA(tab, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+    NMHDR header{tab, static_cast<UINT_PTR>(IDC_TAB), static_cast<UINT>(TCN_SELCHANGE)};
+    dialog.SendMessage(WM_NOTIFY, IDC_TAB, reinterpret_cast<LPARAM>(&header));
+}
+
+void DialogTest::useLocale(const char* locale) {
+    if (!savedLocale_) {
+        const char* value = std::getenv("LC_ALL");
+        savedLocale_.emplace(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    ::setenv("LC_ALL", locale, 1);
 }
 
 std::vector<RegisterWrite> DialogTest::registerWrites() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ class DialogTest : public testsupport::PlatformTest {
     void installCamera();
     // Only the library's path: no camera, so the library reports none available.
     static void recordLibraryPath();
-    // Stores a number in the camera driver's parameters key (NT family).
+    // Stores a number in the camera driver's parameters key of the platform family in force.
     static void storeDriverParameter(const char* name, DWORD value);
     // Removes the camera driver's parameters key altogether.
     static void removeDriverParameters();
@@ -53,6 +54,10 @@ class DialogTest : public testsupport::PlatformTest {
 
     // Handles every queued message (paints included) of this thread.
     static void pump();
+    // Switches the panel's page as a click on its tab does: the tab control's notification.
+    static void selectPage(CCameraDlg& dialog, int page);
+    // Runs the rest of the test with LC_ALL set to `locale`; the old value comes back after it.
+    void useLocale(const char* locale);
     // The register writes the camera saw since the last clear, in order.
     static std::vector<RegisterWrite> registerWrites();
     static void clearRequests();
@@ -63,6 +68,9 @@ class DialogTest : public testsupport::PlatformTest {
     static RECT windowRect(HWND window);
 
     platform::ScopedVirtualClock clock;
+
+  private:
+    std::optional<std::optional<std::string>> savedLocale_;
 };
 
 } // namespace dialogtest

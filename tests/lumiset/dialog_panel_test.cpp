@@ -12,10 +12,10 @@ namespace {
 // The dialog from the same template, untouched by the program, for comparing places.
 class TemplateWindow {
   public:
-    TemplateWindow() {
+    explicit TemplateWindow(const DialogTemplate& dialog) {
         window_ = CreateDialogIndirectParamA(
-            nullptr, &MainDialogTemplateEnglish(), nullptr,
-            [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+            nullptr, &dialog, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; },
+            0);
     }
     ~TemplateWindow() { DestroyWindow(window_); }
     TemplateWindow(const TemplateWindow&) = delete;
@@ -74,42 +74,63 @@ TEST_F(PanelTest, MissingDriverValuesLoadAs255AndModesAs3AndSlidersShowTheirLimi
 
 TEST_F(PanelTest, CompactLayoutIs330NarrowerWithThePanel333FurtherLeft) {
     recordLibraryPath();
-    TemplateWindow reference;
-    const RECT full = windowRect(reference.get());
-    CCameraDlg dialog;
-    RECT compact{};
-    std::vector<std::pair<int, RECT>> moved;
-    bool previewShown = true;
-    bool toggleShown = true;
+    // The fixed numbers were made for the Japanese layout, in which the panel then fills the
+    // narrowed window; the English one gets the same arithmetic.
+    const struct {
+        const char* locale;
+        const DialogTemplate& layout;
+        bool panelInside;
+    } cases[] = {
+        {"en_GB.UTF-8", MainDialogTemplateEnglish(), false},
+        {"ja_JP.UTF-8", MainDialogTemplateJapanese(), true},
+    };
     const int panel[] = {
         IDC_HELP_BUTTON,      IDCANCEL,          IDC_DEFAULT,          IDOK,
         IDC_SLIDER_SHARPNESS, IDC_BOX_SHARPNESS, IDC_LABEL_BRIGHTNESS, IDC_TAB,
         IDC_PM_FIELD,         IDC_WB_AUTO,       IDC_EXP_HOLD,         IDC_LABEL_WHITE_BALANCE};
     const int unmoved[] = {IDC_EXP_MANUAL, IDC_SLIDER_SHUTTER, IDC_LABEL_AGC, IDC_BOX_AGC};
-    whileModal([&] { answerBox(); });
-    runDialog(dialog, [&] {
-        compact = windowRect(dialog.m_hWnd);
-        for (int id : panel) {
-            moved.emplace_back(id, clientPlace(dialog.m_hWnd, id));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        useLocale(c.locale);
+        TemplateWindow reference(c.layout);
+        const RECT full = windowRect(reference.get());
+        CCameraDlg dialog;
+        RECT compact{};
+        RECT client{};
+        std::vector<std::pair<int, RECT>> moved;
+        bool previewShown = true;
+        bool toggleShown = true;
+        whileModal([&] { answerBox(); });
+        runDialog(dialog, [&] {
+            compact = windowRect(dialog.m_hWnd);
+            GetClientRect(dialog.m_hWnd, &client);
+            for (int id : panel) {
+                moved.emplace_back(id, clientPlace(dialog.m_hWnd, id));
+            }
+            for (int id : unmoved) {
+                moved.emplace_back(id, clientPlace(dialog.m_hWnd, id));
+            }
+            previewShown = visible(dialog, IDC_PREVIEW);
+            toggleShown = visible(dialog, IDC_VIEW_TOGGLE);
+            dialog.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ((compact.right - compact.left), (full.right - full.left) - 330);
+        EXPECT_EQ((compact.bottom - compact.top), (full.bottom - full.top));
+        for (const auto& [id, place] : moved) {
+            const RECT before = clientPlace(reference.get(), id);
+            const bool isPanel =
+                std::find(std::begin(panel), std::end(panel), id) != std::end(panel);
+            EXPECT_EQ(place.left, before.left - (isPanel ? 333 : 0)) << id;
+            EXPECT_EQ(place.top, before.top) << id;
+            EXPECT_EQ(place.right - place.left, before.right - before.left) << id;
+            if (isPanel && c.panelInside) {
+                EXPECT_GE(place.left, 0) << id;
+                EXPECT_LE(place.right, client.right) << id;
+            }
         }
-        for (int id : unmoved) {
-            moved.emplace_back(id, clientPlace(dialog.m_hWnd, id));
-        }
-        previewShown = visible(dialog, IDC_PREVIEW);
-        toggleShown = visible(dialog, IDC_VIEW_TOGGLE);
-        dialog.EndDialog(IDCANCEL);
-    });
-    EXPECT_EQ((compact.right - compact.left), (full.right - full.left) - 330);
-    EXPECT_EQ((compact.bottom - compact.top), (full.bottom - full.top));
-    for (const auto& [id, place] : moved) {
-        const RECT before = clientPlace(reference.get(), id);
-        const bool isPanel = std::find(std::begin(panel), std::end(panel), id) != std::end(panel);
-        EXPECT_EQ(place.left, before.left - (isPanel ? 333 : 0)) << id;
-        EXPECT_EQ(place.top, before.top) << id;
-        EXPECT_EQ(place.right - place.left, before.right - before.left) << id;
+        EXPECT_FALSE(previewShown);
+        EXPECT_FALSE(toggleShown);
     }
-    EXPECT_FALSE(previewShown);
-    EXPECT_FALSE(toggleShown);
 }
 
 TEST_F(PanelTest, AfterInitialisationPageZeroShowsTheSlidersAndNoRadioButton) {

@@ -1,6 +1,8 @@
 // Suspend, resume, log-off and shutdown with the camera: the preview comes down before the
 // system goes and is rebuilt after a resume; a resume whose build fails leaves the dialog
 // without a camera for the rest of its life.
+#include <algorithm>
+
 #include "dialog_fixture.h"
 #include "glimmercam/capture_filter.h"
 #include "glimmercam/test_interface.h"
@@ -8,6 +10,7 @@
 #include "platform/overlay.h"
 #include "platform/session.h"
 #include "resources/resource_ids.h"
+#include "win/ole.h"
 
 namespace dialogtest {
 namespace {
@@ -26,6 +29,23 @@ LRESULT answerOf(const std::vector<platform::session::Answer>& answers, HWND win
 
 bool running(const CCameraDlg& dialog) {
     return dialog.preview().m_running != 0 && dialog.preview().m_graph != nullptr;
+}
+
+// Whether this thread is in a COM apartment: a further initialisation answers S_FALSE there.
+bool inApartment() {
+    const HRESULT result = CoInitialize(nullptr);
+    CoUninitialize();
+    return result == S_FALSE;
+}
+
+// Leaves every apartment this thread still holds from earlier dialogs' builds, which no log-off
+// has balanced, so that a dialog's own initialisation is the only one.
+void leaveApartments() {
+    while (CoInitialize(nullptr) == S_FALSE) {
+        CoUninitialize();
+        CoUninitialize();
+    }
+    CoUninitialize();
 }
 
 TEST_F(PowerTest, SuspendTakesThePreviewDownAndResumeRebuildsItAtTheSameWheelItem) {
@@ -67,6 +87,72 @@ TEST_F(PowerTest, SuspendTakesThePreviewDownAndResumeRebuildsItAtTheSameWheelIte
     EXPECT_EQ(itemAfterResume, 10);
 }
 
+// A resume in each of the dialog's situations: what it rebuilds, how long it waits for the
+// driver, and whether the picture is mirrored again.
+struct ResumeCase {
+    const char* name;
+    bool camera;
+    std::uint8_t direction;
+    bool driverReady;
+    bool rebuilt;
+    std::size_t readinessPauses;
+    bool flipOn;
+};
+
+class ResumeTest : public PowerTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+TEST_P(ResumeTest, RebuildsAfterTheReadinessWaitAndPutsTheWheelItemBack) {
+    const ResumeCase& c = GetParam();
+    if (c.camera) {
+        installCamera();
+        glimmercam::test::turn(c.direction);
+    } else {
+        recordLibraryPath();
+        whileModal([this] { answerBox(); });
+    }
+    CCameraDlg dialog;
+    LRESULT answer = 0;
+    bool rebuilt = false;
+    std::size_t readinessPauses = 0;
+    std::vector<platform::OverlayEscapeRecord> escapes;
+    int item = -1;
+    runDialog(dialog, [&] {
+        pump();
+        if (!c.driverReady) {
+            storeDriverParameter("Initialized", 0);
+        }
+        dialog.GetDlgItem(IDC_SLIDER_COLOR)->SetFocus();
+        platform::session::powerBroadcast(PBT_APMQUERYSUSPEND);
+        platform::takeOverlayEscapeLog();
+        clock->clearPauses();
+        answer = answerOf(platform::session::powerBroadcast(PBT_APMRESUMESUSPEND), dialog.m_hWnd);
+        rebuilt = running(dialog);
+        readinessPauses = clock->pauseCount(100);
+        escapes = platform::takeOverlayEscapeLog();
+        item = dialog.turnixItem();
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(rebuilt, c.rebuilt);
+    EXPECT_EQ(readinessPauses, c.readinessPauses);
+    const bool flipOn =
+        std::any_of(escapes.begin(), escapes.end(), [](const platform::OverlayEscapeRecord& e) {
+            return e.code == platform::kOverlayHFlipOn;
+        });
+    EXPECT_EQ(flipOn, c.flipOn);
+    EXPECT_EQ(item, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, ResumeTest,
+    ::testing::Values(ResumeCase{"FacingTheUser", true, 0, true, true, 0, true},
+                      ResumeCase{"FacingAway", true, 1, true, true, 0, false},
+                      // Started after a hundred pauses of 100 ms whatever the flag says then.
+                      ResumeCase{"DriverNeverReady", true, 1, false, true, 100, false},
+                      // Nothing to rebuild; the wait for the driver is made all the same.
+                      ResumeCase{"NoCamera", false, 0, false, false, 100, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PowerTest, OtherPowerEventsAreAnsweredAndChangeNothing) {
     installCamera();
     CCameraDlg dialog;
@@ -89,14 +175,19 @@ TEST_F(PowerTest, OtherPowerEventsAreAnsweredAndChangeNothing) {
 
 TEST_F(PowerTest, ALogOffQueryTakesThePreviewDownForGoodAndLetsTheSessionEnd) {
     installCamera();
+    leaveApartments();
     CCameraDlg dialog;
     LRESULT answer = 0;
+    bool comBeforeQuery = false;
     bool afterQuery = true;
+    bool comAfterQuery = true;
     bool later = true;
     runDialog(dialog, [&] {
         pump();
+        comBeforeQuery = inApartment();
         answer = answerOf(platform::session::queryEndSession(ENDSESSION_LOGOFF), dialog.m_hWnd);
         afterQuery = running(dialog);
+        comAfterQuery = inApartment();
         pump();
         later = running(dialog);
         dialog.EndDialog(IDCANCEL);
@@ -105,6 +196,9 @@ TEST_F(PowerTest, ALogOffQueryTakesThePreviewDownForGoodAndLetsTheSessionEnd) {
     EXPECT_FALSE(afterQuery);
     EXPECT_FALSE(later);
     EXPECT_TRUE(dialog.cameraAvailable());
+    // The build's COM initialisation of the dialog's thread was given back.
+    EXPECT_TRUE(comBeforeQuery);
+    EXPECT_FALSE(comAfterQuery);
 }
 
 TEST_F(PowerTest, AFailedRebuildLeavesTheDialogWithoutCameraAndSavesTheCompactPair) {

@@ -1,8 +1,6 @@
 // The program's resources as data: both layouts of the main dialog carry the same controls in
 // the same order, both string tables the same ids, and the icon both sizes; the user's
 // language picks the layout and the texts.
-#include <cstdlib>
-#include <optional>
 #include <set>
 
 #include "dialog_fixture.h"
@@ -72,27 +70,7 @@ TEST_F(ResourceDataTest, BothStringTablesHoldTheSameIdsAndTheIconBothSizes) {
     EXPECT_EQ(images[0].pixels[0] >> 24, 0u);
 }
 
-// Runs with LC_ALL set to `value`, restoring it afterwards.
-class LanguageTest : public DialogTest {
-  protected:
-    void SetUp() override {
-        DialogTest::SetUp();
-        if (const char* value = std::getenv("LC_ALL")) {
-            saved_ = value;
-        }
-    }
-    void TearDown() override {
-        if (saved_) {
-            ::setenv("LC_ALL", saved_->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
-        DialogTest::TearDown();
-    }
-
-  private:
-    std::optional<std::string> saved_;
-};
+using LanguageTest = DialogTest;
 
 TEST_F(LanguageTest, TheUsersLanguagePicksLayoutAndTexts) {
     recordLibraryPath();
@@ -107,7 +85,7 @@ TEST_F(LanguageTest, TheUsersLanguagePicksLayoutAndTexts) {
         {"ja_JP.UTF-8", "Vistrel  のﾊﾞｰｼﾞｮﾝ情報(&A)...", "ｷｬﾝｾﾙ", "画質", "Vistrel"},
     };
     for (const auto& c : cases) {
-        ::setenv("LC_ALL", c.locale, 1);
+        useLocale(c.locale);
         CCameraDlg dialog;
         std::string aboutItem;
         std::string cancel;

@@ -38,6 +38,71 @@ TEST_F(SliderTest, APositionIsAppliedOnceAtThePaintThatShowsIt) {
     EXPECT_EQ(field, 25);
 }
 
+TEST_F(SliderTest, APositionGivenWhileItsPageIsHiddenIsAppliedWhenPage0IsShown) {
+    installCamera();
+    storeDriverParameter("Hue", 20);
+    CCameraDlg dialog;
+    std::vector<RegisterWrite> whileHidden;
+    BYTE fieldWhileHidden = 0;
+    std::string boxWhileHidden;
+    std::vector<RegisterWrite> onceShown;
+    BYTE fieldOnceShown = 0;
+    std::string boxOnceShown;
+    runDialog(dialog, [&] {
+        pump();
+        selectPage(dialog, 1);
+        pump();
+        clearRequests();
+        dialog.GetDlgItem(IDC_SLIDER_HUE)->SendMessage(TBM_SETPOS, TRUE, 25);
+        pump();
+        whileHidden = registerWrites();
+        fieldWhileHidden = dialog.currentSettings().hue;
+        boxWhileHidden = itemText(dialog, IDC_BOX_HUE);
+        selectPage(dialog, 0);
+        pump();
+        onceShown = registerWrites();
+        fieldOnceShown = dialog.currentSettings().hue;
+        boxOnceShown = itemText(dialog, IDC_BOX_HUE);
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(whileHidden.empty());
+    EXPECT_EQ(fieldWhileHidden, 20);
+    EXPECT_EQ(boxWhileHidden, "20");
+    EXPECT_EQ(onceShown, (std::vector<RegisterWrite>{{2, 25}}));
+    EXPECT_EQ(fieldOnceShown, 25);
+    EXPECT_EQ(boxOnceShown, "25");
+}
+
+TEST_F(SliderTest, PageKeysMoveBrightnessBy4AndTheOtherPictureSlidersBy12) {
+    installCamera();
+    CCameraDlg dialog;
+    const struct {
+        int id;
+        int page;
+    } sliders[] = {
+        {IDC_SLIDER_BRIGHTNESS, 4}, {IDC_SLIDER_CONTRAST, 12},  {IDC_SLIDER_HUE, 12},
+        {IDC_SLIDER_COLOR, 12},     {IDC_SLIDER_SHARPNESS, 12},
+    };
+    std::vector<std::pair<int, int>> seen;
+    runDialog(dialog, [&] {
+        pump();
+        for (const auto& slider : sliders) {
+            CWnd* control = dialog.GetDlgItem(slider.id);
+            control->SendMessage(TBM_SETPOS, TRUE, 20);
+            control->SetFocus();
+            control->SendMessage(WM_KEYDOWN, VK_NEXT);
+            seen.emplace_back(static_cast<int>(control->SendMessage(TBM_GETPAGESIZE)),
+                              static_cast<int>(control->SendMessage(TBM_GETPOS)));
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    ASSERT_EQ(seen.size(), std::size(sliders));
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, sliders[i].page) << sliders[i].id;
+        EXPECT_EQ(seen[i].second, 20 + sliders[i].page) << sliders[i].id;
+    }
+}
+
 TEST_F(SliderTest, AStoredValueAboveTheRangeIsShownThenAppliedAsTheLimitOnce) {
     installCamera();
     storeDriverParameter("Brightness", 255);

@@ -68,8 +68,23 @@ TESSVID_API DWORD TS_GetBrightness(TsCamera* handle) {
 TESSVID_API DWORD TS_SetBrightness(TsCamera* handle, int value) {
     return reply("TS_SetBrightness", handle, value);
 }
+TESSVID_API DWORD TS_SetHue(TsCamera* handle, int value) {
+    return reply("TS_SetHue", handle, value);
+}
+TESSVID_API DWORD TS_SetColor(TsCamera* handle, int value) {
+    return reply("TS_SetColor", handle, value);
+}
+TESSVID_API DWORD TS_SetSharpness(TsCamera* handle, int value) {
+    return reply("TS_SetSharpness", handle, value);
+}
 TESSVID_API DWORD TS_SetPictureMode(TsCamera* handle, int value) {
     return reply("TS_SetPictureMode", handle, value);
+}
+TESSVID_API DWORD TS_SetWhiteBalance(TsCamera* handle, int value) {
+    return reply("TS_SetWhiteBalance", handle, value);
+}
+TESSVID_API DWORD TS_SetExposure(TsCamera* handle, int value) {
+    return reply("TS_SetExposure", handle, value);
 }
 TESSVID_API DWORD TS_SetDefaultRequest(TsCamera* handle, int value) {
     return reply("TS_SetDefaultRequest", handle, value);

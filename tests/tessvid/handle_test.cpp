@@ -1,5 +1,75 @@
+#include <dlfcn.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "camera_fixture.h"
 #include "tessvid.h"
+
+namespace tessvidtest {
+namespace {
+
+// The detail query of the device layer as the library meets it. The test program takes the
+// call on its way to the platform, so that a test can make the size first reported fall short
+// of the path the second answer carries, as when the device's path grows between the two
+// questions. The record the library hands over is passed on inside a larger copy whose tail is
+// watched; only the bytes the library owns are copied back.
+struct DetailQueries {
+    std::atomic<DWORD> shortfall{0};
+    std::atomic<DWORD> reported{0};
+    std::atomic<DWORD> handedOver{0};
+    std::atomic<bool> tailWritten{false};
+};
+DetailQueries detailQueries;
+
+using DetailQuery = BOOL (*)(HDEVINFO, PSP_DEVICE_INTERFACE_DATA,
+                             PSP_DEVICE_INTERFACE_DETAIL_DATA_A, DWORD, LPDWORD, PSP_DEVINFO_DATA);
+
+} // namespace
+} // namespace tessvidtest
+
+extern "C" BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO set,
+                                                 PSP_DEVICE_INTERFACE_DATA interfaceData,
+                                                 PSP_DEVICE_INTERFACE_DETAIL_DATA_A detail,
+                                                 DWORD detailSize, LPDWORD requiredSize,
+                                                 PSP_DEVINFO_DATA deviceInfo) {
+    using namespace tessvidtest;
+    static const auto platformQuery =
+        reinterpret_cast<DetailQuery>(dlsym(RTLD_NEXT, "SetupDiGetDeviceInterfaceDetailA"));
+    const DWORD shortfall = detailQueries.shortfall;
+    if (shortfall == 0) {
+        return platformQuery(set, interfaceData, detail, detailSize, requiredSize, deviceInfo);
+    }
+    if (detail == nullptr) {
+        const BOOL answer =
+            platformQuery(set, interfaceData, nullptr, detailSize, requiredSize, deviceInfo);
+        if (requiredSize != nullptr && *requiredSize > shortfall) {
+            *requiredSize -= shortfall;
+            detailQueries.reported = *requiredSize;
+        }
+        return answer;
+    }
+    detailQueries.handedOver = detailSize;
+    constexpr std::size_t kTail = 64;
+    std::vector<std::uint8_t> copy(detailSize + kTail, 0xA5);
+    std::memcpy(copy.data(), detail, detailSize);
+    const BOOL answer = platformQuery(
+        set, interfaceData, reinterpret_cast<PSP_DEVICE_INTERFACE_DETAIL_DATA_A>(copy.data()),
+        detailSize, requiredSize, deviceInfo);
+    const DWORD error = GetLastError();
+    for (std::size_t i = detailSize; i < copy.size(); ++i) {
+        if (copy[i] != 0xA5) {
+            detailQueries.tailWritten = true;
+        }
+    }
+    std::memcpy(detail, copy.data(), detailSize);
+    SetLastError(error);
+    return answer;
+}
 
 namespace tessvidtest {
 namespace {
@@ -146,6 +216,45 @@ TEST_F(HandleTest, AvailabilityAsksThePowerStatusOnceAndClosesTheDevice) {
     test::setPower(true);
     test::refuseCommand(kCmdGetPower);
     EXPECT_EQ(TS_IsCameraAvailable(), 0);
+}
+
+TEST_F(HandleTest, ADetailRecordSmallerThanThePathIsNeverWrittenPastItsEnd) {
+    // The first answer's size falls short of the path by these many bytes.
+    const std::size_t path = std::strlen(kDevicePath);
+    const struct {
+        const char* what;
+        DWORD shortfall;
+    } cases[] = {
+        {"one byte, the terminator's place", 1},
+        {"half of the path", static_cast<DWORD>(path / 2)},
+        {"the whole path: only the size field and one character", static_cast<DWORD>(path)},
+    };
+    const auto lookUps = std::to_array<std::pair<const char*, std::function<bool()>>>({
+        {"TS_IsCameraAvailable", [] { return TS_IsCameraAvailable() == 0; }},
+        {"TS_Open", [] { return TS_Open(nullptr, 0) == nullptr; }},
+    });
+    for (const auto& c : cases) {
+        for (const auto& [name, failed] : lookUps) {
+            SCOPED_TRACE(std::string(c.what) + ", " + name);
+            detailQueries.reported = 0;
+            detailQueries.handedOver = 0;
+            detailQueries.tailWritten = false;
+            detailQueries.shortfall = c.shortfall;
+            test::clearRequests();
+            const bool lookUpFailed = failed();
+            detailQueries.shortfall = 0;
+            EXPECT_TRUE(lookUpFailed);
+            // The record was as large as first reported, and the platform kept inside it.
+            EXPECT_EQ(detailQueries.handedOver.load(), detailQueries.reported.load());
+            EXPECT_EQ(detailQueries.reported.load(), 4 + path + 1 - c.shortfall);
+            EXPECT_FALSE(detailQueries.tailWritten.load());
+            // Nothing reached the driver, and no device file stayed open.
+            EXPECT_TRUE(allInputs().empty());
+            EXPECT_TRUE(test::unload());
+        }
+    }
+    // With the whole size reported, the same look-ups find the camera again.
+    EXPECT_EQ(TS_IsCameraAvailable(), 1);
 }
 
 TEST_F(HandleTest, ManyOpenCloseCyclesLeaveNothingBehind) {
