@@ -88,17 +88,13 @@ TEST_F(DeviceEnumTest, AnEmptyCategoryGivesNoEnumerator) {
 }
 
 TEST_F(DeviceEnumTest, SkipsDevicesWhoseNameCannotBeRead) {
-    // A device without a name, enumerated before the camera (devices come in the order they
-    // were installed).
-    ASSERT_TRUE(platform::media::unregisterCategoryDevice(
-        CLSID_VideoInputDeviceCategory,
-        glimmercam::interfaceKeyName(glimmercam::kVideoDevicePath)));
-    ASSERT_TRUE(platform::media::registerCategoryDevice(CLSID_VideoInputDeviceCategory, "0 other",
-                                                        "unused", kOtherFilter));
-    ASSERT_TRUE(glimmercam::installCaptureFilter());
+    // A device without a name, enumerated before the camera (devices come in the order of
+    // their instance keys' names, and "##?#ROOT" comes before "##?#USB").
+    ASSERT_TRUE(platform::media::registerCategoryDevice(
+        CLSID_VideoInputDeviceCategory, "##?#root#other#0000", "unused", kOtherFilter));
     HKEY key = nullptr;
     const std::string path = "CLSID\\" + platform::media::guidText(CLSID_VideoInputDeviceCategory) +
-                             "\\Instance\\0 other";
+                             "\\Instance\\##?#root#other#0000";
     ASSERT_EQ(RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_ALL_ACCESS, &key),
               ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteValueA(key, "FriendlyName"), ERROR_SUCCESS);
