@@ -79,6 +79,7 @@ void BM_Mjpeg1280x720ToPreview(benchmark::State& state) {
             state.SkipWithError("the frame did not decode");
         }
     });
+    state.counters["jpeg_kb"] = static_cast<double>(jpeg.size()) / 1024;
 }
 
 void BM_Yuyv640x480ToPreview(benchmark::State& state) {
