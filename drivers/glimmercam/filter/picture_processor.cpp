@@ -58,7 +58,7 @@ std::uint32_t* PictureProcessor::pictureMode(PictureMode mode, std::uint32_t* cu
     return current;
 }
 
-std::uint32_t* PictureProcessor::colour(const CameraSettings& settings, const ChannelGains& gains,
+std::uint32_t* PictureProcessor::colour(const FrameSettings& settings, const ChannelGains& gains,
                                         std::uint32_t* current) {
     const ColourPlan plan = ColourPlan::of(ColourAdjustment::of(settings, gains));
     for (int i = 0; i < plan.count; ++i) {
@@ -138,7 +138,7 @@ std::uint32_t* PictureProcessor::sharpness(int sharpness, std::uint32_t* current
     return lost;
 }
 
-const std::uint32_t* PictureProcessor::apply(const CameraSettings& settings,
+const std::uint32_t* PictureProcessor::apply(const FrameSettings& settings,
                                              const ChannelGains& gains, std::uint32_t* frame) {
     if (settings.dark || settings.mute) {
         libyuv::ARGBRect(bytes(frame), stride_, 0, 0, width_, height_, 0xFF000000u);
