@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "camera.h"
+#include "camera_registers.h"
 #include "glimmercam/records.h"
 #include "notifications.h"
 #include "requests.h"

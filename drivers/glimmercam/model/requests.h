@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "camera.h"
+#include "camera_registers.h"
 #include "notifications.h"
 
 namespace glimmercam {
