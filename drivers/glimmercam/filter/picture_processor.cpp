@@ -129,7 +129,9 @@ std::uint32_t* PictureProcessor::sharpness(int sharpness, std::uint32_t* current
                     height_);
     libyuv::ARGBSubtract(bytes(blurred), stride_, bytes(gained), stride_, bytes(blurred), stride_,
                          width_, height_);
-    const int amount = std::min(256, (sharpness - kNeutralSharpness) * 256 / 39);
+    // Mixed in over the slider's range above the neutral value.
+    const int amount =
+        std::min(256, (sharpness - kNeutralSharpness) * 256 / (kFullSharpness - kNeutralSharpness));
     if (amount >= 256) {
         return blurred;
     }

@@ -16,6 +16,9 @@ class PictureProcessor {
   public:
     // The sharpness value that leaves the picture as it is (the camera's factory value).
     static constexpr int kNeutralSharpness = 24;
+    // The top of the program's sharpness slider: the full unsharp mask, which larger register
+    // values do not go beyond.
+    static constexpr int kFullSharpness = 63;
 
     PictureProcessor(int width, int height);
 
