@@ -124,7 +124,11 @@ TEST_F(ColourPlanTest, EverySettingOfTheRegistersMatchesItsArithmetic) {
             }
         }
     }
-    EXPECT_GT(compared, 1500) << "most colours stay in range";
+    // Of the 2640 pairs of setting and colour tried (3 gains, 22 values, 4 registers, 10
+    // colours), well over half must stay in range and be compared: should the range check skip
+    // nearly all of them, the bound above would pass without checking anything.
+    constexpr int kEnoughCompared = 1500;
+    EXPECT_GT(compared, kEnoughCompared) << "most colours stay in range";
     RecordProperty("worst_error", worst);
 }
 
