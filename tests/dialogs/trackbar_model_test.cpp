@@ -1,6 +1,8 @@
 // The trackbar's numbers: range, clamping, page sizes, keys and the places of its parts.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "user/controls/trackbar_model.h"
 #include "win/commctrl.h"
 
@@ -34,6 +36,44 @@ TEST(TrackbarModel, PositionsAreClampedIntoTheRange) {
     EXPECT_TRUE(model.setMinimum(20));
     EXPECT_EQ(model.position(), 20);
     EXPECT_FALSE(model.setRange(0, 100));
+}
+
+TEST(TrackbarModel, WithItsEndsCrossedTheRangeIsKeptAndThePositionGoesToTheMinimum) {
+    // Windows keeps a minimum above the maximum as given and puts the position at the minimum
+    // when a range change crosses the ends; a position set into such a range does the same.
+    struct Case {
+        const char* what;
+        std::function<void(TrackbarModel&)> change;
+        int minimum;
+        int maximum;
+        int position;
+    };
+    const Case cases[] = {
+        {"the maximum below the minimum", [](TrackbarModel& m) { m.setMaximum(10); }, 20, 10, 20},
+        {"the minimum above the maximum", [](TrackbarModel& m) { m.setMinimum(70); }, 70, 50, 70},
+        {"both ends at once", [](TrackbarModel& m) { m.setRange(40, 10); }, 40, 10, 40},
+        {"a position above both ends",
+         [](TrackbarModel& m) {
+             m.setRange(40, 10);
+             m.setPosition(100);
+         },
+         40, 10, 40},
+        {"a position below both ends",
+         [](TrackbarModel& m) {
+             m.setRange(40, 10);
+             m.setPosition(-5);
+         },
+         40, 10, 40},
+    };
+    for (const auto& c : cases) {
+        TrackbarModel model;
+        model.setRange(20, 50);
+        model.setPosition(30);
+        c.change(model);
+        EXPECT_EQ(model.minimum(), c.minimum) << c.what;
+        EXPECT_EQ(model.maximum(), c.maximum) << c.what;
+        EXPECT_EQ(model.position(), c.position) << c.what;
+    }
 }
 
 TEST(TrackbarModel, TheDefaultPageFollowsTheRangeUntilAPageIsSet) {

@@ -16,10 +16,11 @@ class TrackbarModel {
     int lineSize() const { return line_; }
     int pageSize() const { return page_; }
 
-    // Clamps into the range; answers whether the position changed.
+    // Clamps into the range; answers whether the position changed. A range whose minimum lies
+    // above its maximum is kept as given, and then the minimum wins, as it does in Windows.
     bool setPosition(int position);
-    // Both ends, one end: the position is clamped and a default page size follows the range.
-    // Answer whether the position changed.
+    // Both ends, one end: the position is clamped as setPosition clamps it, and a default page
+    // size follows the range. Answer whether the position changed.
     bool setRange(int minimum, int maximum);
     bool setMinimum(int minimum) { return setRange(minimum, max_); }
     bool setMaximum(int maximum) { return setRange(min_, maximum); }
@@ -37,6 +38,7 @@ class TrackbarModel {
 
   private:
     int defaultPage() const;
+    int clamped(long long value) const;
 
     int min_ = 0;
     int max_ = 100;
