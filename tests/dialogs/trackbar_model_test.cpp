@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "user/controls/trackbar_model.h"
 #include "win/commctrl.h"
@@ -73,6 +74,35 @@ TEST(TrackbarModel, WithItsEndsCrossedTheRangeIsKeptAndThePositionGoesToTheMinim
         EXPECT_EQ(model.minimum(), c.minimum) << c.what;
         EXPECT_EQ(model.maximum(), c.maximum) << c.what;
         EXPECT_EQ(model.position(), c.position) << c.what;
+    }
+}
+
+TEST(TrackbarModel, TickMarksStandAtBothEndsAndEveryFrequencyStepBetween) {
+    EXPECT_EQ(TrackbarModel{}.ticFrequency(), 1);
+    struct Case {
+        int minimum;
+        int maximum;
+        int frequency;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {0, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0, 10, 2, {0, 2, 4, 6, 8, 10}},
+        {0, 10, 5, {0, 5, 10}},
+        {0, 10, 15, {0, 10}}, // a step beyond the range leaves the ends
+        {0, 10, 0, {0, 10}},
+        {0, 10, -3, {0, 10}},
+        {1, 6, 1, {1, 2, 3, 4, 5, 6}},
+        {0, 63, 20, {0, 20, 40, 60, 63}},
+        {5, 5, 1, {}},  // an empty range has nothing to mark
+        {10, 0, 1, {}}, // nor has one with its ends crossed
+    };
+    for (const auto& c : cases) {
+        TrackbarModel model;
+        model.setRange(c.minimum, c.maximum);
+        model.setTicFrequency(c.frequency);
+        EXPECT_EQ(model.ticValues(), c.values)
+            << c.minimum << " to " << c.maximum << " every " << c.frequency;
     }
 }
 

@@ -56,6 +56,21 @@ int TrackbarModel::defaultPage() const {
     return std::max(1, (max_ - min_) / 5);
 }
 
+std::vector<int> TrackbarModel::ticValues() const {
+    if (max_ <= min_) {
+        return {};
+    }
+    std::vector<int> values{min_};
+    if (ticFrequency_ > 0) {
+        for (long long value = static_cast<long long>(min_) + ticFrequency_; value < max_;
+             value += ticFrequency_) {
+            values.push_back(static_cast<int>(value));
+        }
+    }
+    values.push_back(max_);
+    return values;
+}
+
 std::optional<TrackbarModel::Step> TrackbarModel::stepFor(UINT virtualKey) const {
     switch (virtualKey) {
     case VK_LEFT:

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "win/user.h"
 
@@ -15,6 +16,7 @@ class TrackbarModel {
     int position() const { return pos_; }
     int lineSize() const { return line_; }
     int pageSize() const { return page_; }
+    int ticFrequency() const { return ticFrequency_; }
 
     // Clamps into the range; answers whether the position changed. A range whose minimum lies
     // above its maximum is kept as given, and then the minimum wins, as it does in Windows.
@@ -27,6 +29,11 @@ class TrackbarModel {
     // -1 restores the default, (max - min) / 5 (at least 1). Both answer the previous size.
     int setPageSize(int size);
     int setLineSize(int size);
+    void setTicFrequency(int frequency) { ticFrequency_ = frequency; }
+
+    // The values that carry a tick mark with TBS_AUTOTICKS: both ends, and every
+    // ticFrequency()-th value from the minimum between them. None for an empty range.
+    std::vector<int> ticValues() const;
 
     // What a key does: the scroll code to report and the position it leads to.
     struct Step {
@@ -46,6 +53,7 @@ class TrackbarModel {
     int line_ = 1;
     int page_ = 20;
     bool pageIsDefault_ = true;
+    int ticFrequency_ = 1;
 };
 
 // Where the channel and the thumb lie in the client area. These are stand-in sizes for the
