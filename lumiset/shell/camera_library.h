@@ -54,7 +54,7 @@ class CCameraLibrary {
     void SetHFlip(BOOL on);
     void RestoreOverlayDefault();
 
-    // Picture-quality settings (panel/setting_accessors.cpp): Get reads the camera, Apply writes
+    // Picture-quality settings (setting_accessors.cpp): Get reads the camera, Apply writes
     // once, Set writes under the retry rule, Load reads the driver's persisted value (255 when
     // missing). Results of Apply and Set are the camera's reply byte, 0 meaning done.
     BYTE GetBrightness();

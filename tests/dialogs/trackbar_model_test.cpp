@@ -1,6 +1,9 @@
 // The trackbar's numbers: range, clamping, page sizes, keys and the places of its parts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "user/controls/trackbar_model.h"
 #include "win/commctrl.h"
 
@@ -34,6 +37,73 @@ TEST(TrackbarModel, PositionsAreClampedIntoTheRange) {
     EXPECT_TRUE(model.setMinimum(20));
     EXPECT_EQ(model.position(), 20);
     EXPECT_FALSE(model.setRange(0, 100));
+}
+
+TEST(TrackbarModel, WithItsEndsCrossedTheRangeIsKeptAndThePositionGoesToTheMinimum) {
+    // Windows keeps a minimum above the maximum as given and puts the position at the minimum
+    // when a range change crosses the ends; a position set into such a range does the same.
+    struct Case {
+        const char* what;
+        std::function<void(TrackbarModel&)> change;
+        int minimum;
+        int maximum;
+        int position;
+    };
+    const Case cases[] = {
+        {"the maximum below the minimum", [](TrackbarModel& m) { m.setMaximum(10); }, 20, 10, 20},
+        {"the minimum above the maximum", [](TrackbarModel& m) { m.setMinimum(70); }, 70, 50, 70},
+        {"both ends at once", [](TrackbarModel& m) { m.setRange(40, 10); }, 40, 10, 40},
+        {"a position above both ends",
+         [](TrackbarModel& m) {
+             m.setRange(40, 10);
+             m.setPosition(100);
+         },
+         40, 10, 40},
+        {"a position below both ends",
+         [](TrackbarModel& m) {
+             m.setRange(40, 10);
+             m.setPosition(-5);
+         },
+         40, 10, 40},
+    };
+    for (const auto& c : cases) {
+        TrackbarModel model;
+        model.setRange(20, 50);
+        model.setPosition(30);
+        c.change(model);
+        EXPECT_EQ(model.minimum(), c.minimum) << c.what;
+        EXPECT_EQ(model.maximum(), c.maximum) << c.what;
+        EXPECT_EQ(model.position(), c.position) << c.what;
+    }
+}
+
+TEST(TrackbarModel, TickMarksStandAtBothEndsAndEveryFrequencyStepBetween) {
+    EXPECT_EQ(TrackbarModel{}.ticFrequency(), 1);
+    struct Case {
+        int minimum;
+        int maximum;
+        int frequency;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {0, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0, 10, 2, {0, 2, 4, 6, 8, 10}},
+        {0, 10, 5, {0, 5, 10}},
+        {0, 10, 15, {0, 10}}, // a step beyond the range leaves the ends
+        {0, 10, 0, {0, 10}},
+        {0, 10, -3, {0, 10}},
+        {1, 6, 1, {1, 2, 3, 4, 5, 6}},
+        {0, 63, 20, {0, 20, 40, 60, 63}},
+        {5, 5, 1, {}},  // an empty range has nothing to mark
+        {10, 0, 1, {}}, // nor has one with its ends crossed
+    };
+    for (const auto& c : cases) {
+        TrackbarModel model;
+        model.setRange(c.minimum, c.maximum);
+        model.setTicFrequency(c.frequency);
+        EXPECT_EQ(model.ticValues(), c.values)
+            << c.minimum << " to " << c.maximum << " every " << c.frequency;
+    }
 }
 
 TEST(TrackbarModel, TheDefaultPageFollowsTheRangeUntilAPageIsSet) {

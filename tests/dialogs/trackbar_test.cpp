@@ -69,6 +69,8 @@ TEST_F(TrackbarTest, EveryPositionChangeIsFollowedByAPaintThatShowsIt) {
         {"TBM_SETPOS with redraw", [this] { SendMessageA(slider, TBM_SETPOS, TRUE, 40); }, 40},
         {"a range that clamps, with redraw",
          [this] { SendMessageA(slider, TBM_SETRANGEMAX, TRUE, 30); }, 30},
+        {"a minimum above the maximum, with redraw",
+         [this] { SendMessageA(slider, TBM_SETRANGEMIN, TRUE, 40); }, 40},
     };
     for (const auto& c : cases) {
         clearEvents();

@@ -76,6 +76,22 @@ const DialogTemplate kJapanese{kDialogStyle,
                                kJapaneseItems,
                                static_cast<UINT>(std::size(kJapaneseItems))};
 
+const DialogItem kTickItems[] = {
+    {TRACKBAR_CLASSA, "Slider1", kSlider, WS_VISIBLE | TBS_AUTOTICKS, 0, 5, 5, 100, 24},
+};
+
+const DialogTemplate kTicks{kDialogStyle,
+                            0,
+                            0,
+                            0,
+                            110,
+                            34,
+                            "Ticks",
+                            "????",
+                            9,
+                            kTickItems,
+                            static_cast<UINT>(std::size(kTickItems))};
+
 class PixelTest : public testsupport::PlatformTest {
   protected:
     void TearDown() override {
@@ -320,6 +336,37 @@ TEST_F(PixelTest, AFocusedSliderShowsItsThumbAndFocusFrame) {
     }
     EXPECT_GT(changedNear, 0);
     EXPECT_GT(changedFar, 0);
+}
+
+TEST_F(PixelTest, AnAutoTicksSliderMarksBothEndsAndEveryStepOfItsFrequency) {
+    ASSERT_NE(create(kTicks), nullptr);
+    HWND slider = GetDlgItem(dialog, kSlider);
+    SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELONG(0, 10));
+    RECT channel{};
+    SendMessageA(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    RECT thumb{};
+    SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    struct Case {
+        int frequency;
+        int marks;
+    };
+    const Case cases[] = {{1, 11}, {2, 6}, {5, 3}, {15, 2}};
+    for (const auto& c : cases) {
+        SendMessageA(slider, TBM_SETTICFREQ, static_cast<WPARAM>(c.frequency), 0);
+        pump();
+        const Shot shot(dialog);
+        const RECT client = shot.clientOf(slider);
+        // A row through every mark, below the thumb: the marks are the runs of ink along it.
+        const int y = client.top + thumb.bottom + 3;
+        int marks = 0;
+        bool inMark = false;
+        for (int x = client.left + channel.left - 1; x <= client.left + channel.right; ++x) {
+            const bool ink = shot.ink(RECT{x, y, x + 1, y + 1}) == 1;
+            marks += ink && !inMark ? 1 : 0;
+            inMark = ink;
+        }
+        EXPECT_EQ(marks, c.marks) << "every " << c.frequency;
+    }
 }
 
 TEST_F(PixelTest, AWindowIsSavedAsAPngFile) {

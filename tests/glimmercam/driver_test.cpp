@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "driver_fixture.h"
-#include "model/camera.h"
+#include "model/camera_registers.h"
 #include "platform/clock.h"
 
 namespace glimmercam::testing {

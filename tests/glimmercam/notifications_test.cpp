@@ -57,7 +57,7 @@ TEST_F(CameraNotifications, QueueInOrderAndSignalWhileAnyIsPending) {
     EXPECT_EQ(event->signals, 5);
     EXPECT_EQ(next(0xA30), (Pair{kNotifyShutter, 7}));
     EXPECT_EQ(event->signals, 5) << "nothing left: no further signal";
-    EXPECT_EQ(next(0xA30), (Pair{kErrorNoMoreItems, 0}));
+    EXPECT_EQ(next(0xA30), (Pair{ERROR_NO_MORE_ITEMS, 0}));
 }
 
 TEST_F(CameraNotifications, OnlyEnabledKindsReachAWindow) {
@@ -92,7 +92,7 @@ TEST_F(CameraNotifications, UnregisterForgetsTheWindowAndItsQueue) {
     listen(4, {kNotifyShutter});
     h->model.pressShutter(1);
     EXPECT_EQ(h->send(kIoctlUnregisterEvent, ModelHarness::word(4), 0).reply.error, 0u);
-    EXPECT_EQ(next(4).first, kErrorInvalidParameter);
+    EXPECT_EQ(next(4).first, ERROR_INVALID_PARAMETER);
     // Registering again starts from nothing: no kinds, no queue.
     auto event = listen(4, {});
     h->model.pressShutter(1);
@@ -118,7 +118,7 @@ TEST_F(CameraNotifications, ClosingAFileForgetsTheWindowsItRegistered) {
     listen(7, {kNotifyShutter}, /*owner=*/2);
     h->model.closeOwner(1);
     h->model.pressShutter(1);
-    EXPECT_EQ(next(6).first, kErrorInvalidParameter);
+    EXPECT_EQ(next(6).first, ERROR_INVALID_PARAMETER);
     EXPECT_EQ(next(7), (Pair{kNotifyShutter, 1}));
 }
 
@@ -137,7 +137,7 @@ TEST_F(CameraNotifications, TheWindowTableIsBounded) {
     }
     h->event(50000);
     EXPECT_EQ(h->send(kIoctlRegisterEvent, ModelHarness::words(99999, 50000), 0).reply.error,
-              kErrorNotEnoughMemory);
+              ERROR_NOT_ENOUGH_MEMORY);
     // A registered window may still register again.
     EXPECT_EQ(h->send(kIoctlRegisterEvent, ModelHarness::words(100, 50000), 0).reply.error, 0u);
 }

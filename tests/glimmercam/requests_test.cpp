@@ -88,61 +88,65 @@ TEST_F(CameraRequests, MalformedRequestsAreRefusedAndChangeNothing) {
     h->model.pressShutter(5);
 
     const RefusalCase cases[] = {
-        {"unknown control code", 0x22200C, {kCmdGetPower}, 4, kErrorInvalidFunction},
-        {"other device type", 0x2A2020, {kCmdGetPower}, 4, kErrorInvalidFunction},
-        {"unknown command byte", kIoctlCommand1, {0x80}, 4, kErrorInvalidFunction},
-        {"unknown command 0x94", kIoctlCommand2, {0x94, 1}, 4, kErrorInvalidFunction},
-        {"command1 input too long", kIoctlCommand1, {kCmdGetPower, 0}, 4, kErrorInvalidParameter},
-        {"command2 input too short", kIoctlCommand2, {kCmdReadRegister}, 4, kErrorInvalidParameter},
+        {"unknown control code", 0x22200C, {kCmdGetPower}, 4, ERROR_INVALID_FUNCTION},
+        {"other device type", 0x2A2020, {kCmdGetPower}, 4, ERROR_INVALID_FUNCTION},
+        {"unknown command byte", kIoctlCommand1, {0x80}, 4, ERROR_INVALID_FUNCTION},
+        {"unknown command 0x94", kIoctlCommand2, {0x94, 1}, 4, ERROR_INVALID_FUNCTION},
+        {"command1 input too long", kIoctlCommand1, {kCmdGetPower, 0}, 4, ERROR_INVALID_PARAMETER},
+        {"command2 input too short",
+         kIoctlCommand2,
+         {kCmdReadRegister},
+         4,
+         ERROR_INVALID_PARAMETER},
         {"command3 input too long",
          kIoctlCommand3,
          {kCmdWriteRegister, 0, 1, 2},
          4,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"write through command2",
          kIoctlCommand2,
          {kCmdWriteRegister, 0},
          4,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"read through command3",
          kIoctlCommand3,
          {kCmdReadRegister, 0, 9},
          4,
-         kErrorInvalidParameter},
-        {"power set through command1", kIoctlCommand1, {kCmdSetPower}, 4, kErrorInvalidParameter},
-        {"empty command", kIoctlCommand1, {}, 4, kErrorInvalidParameter},
-        {"reply too small", kIoctlCommand2, {kCmdReadRegister, 0}, 3, kErrorInvalidParameter},
-        {"reply too large", kIoctlCommand3, {kCmdWriteRegister, 0, 1}, 8, kErrorInvalidParameter},
-        {"no reply buffer", kIoctlCommand3, {kCmdWriteRegister, 0, 1}, 0, kErrorInvalidParameter},
-        {"register 10", kIoctlCommand2, {kCmdReadRegister, 10}, 4, kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
+        {"power set through command1", kIoctlCommand1, {kCmdSetPower}, 4, ERROR_INVALID_PARAMETER},
+        {"empty command", kIoctlCommand1, {}, 4, ERROR_INVALID_PARAMETER},
+        {"reply too small", kIoctlCommand2, {kCmdReadRegister, 0}, 3, ERROR_INVALID_PARAMETER},
+        {"reply too large", kIoctlCommand3, {kCmdWriteRegister, 0, 1}, 8, ERROR_INVALID_PARAMETER},
+        {"no reply buffer", kIoctlCommand3, {kCmdWriteRegister, 0, 1}, 0, ERROR_INVALID_PARAMETER},
+        {"register 10", kIoctlCommand2, {kCmdReadRegister, 10}, 4, ERROR_INVALID_PARAMETER},
         {"register 17 write",
          kIoctlCommand3,
          {kCmdWriteRegister, 17, 1},
          4,
-         kErrorInvalidParameter},
-        {"register 255", kIoctlCommand3, {kCmdWriteRegister, 255, 1}, 4, kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
+        {"register 255", kIoctlCommand3, {kCmdWriteRegister, 255, 1}, 4, ERROR_INVALID_PARAMETER},
         {"register event short",
          kIoctlRegisterEvent,
          {0x50, 0, 0, 0, 8, 0, 0},
          0,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"register event with output", kIoctlRegisterEvent, ModelHarness::words(0x60, 8), 4,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"register a non-event", kIoctlRegisterEvent, ModelHarness::words(0x60, 12), 0,
-         kErrorInvalidHandle},
+         ERROR_INVALID_HANDLE},
         {"enable unknown kind", kIoctlEnableNotify, ModelHarness::words(0x50, 0x2000080), 0,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"enable unknown window", kIoctlEnableNotify, ModelHarness::words(0x51, kNotifyShutter), 0,
-         kErrorInvalidParameter},
-        {"enable short", kIoctlEnableNotify, {0x50, 0, 0, 0}, 0, kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
+        {"enable short", kIoctlEnableNotify, {0x50, 0, 0, 0}, 0, ERROR_INVALID_PARAMETER},
         {"read notify short reply", kIoctlReadNotify, ModelHarness::word(0x50), 4,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"read notify long input", kIoctlReadNotify, ModelHarness::words(0x50, 0), 8,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"read notify unknown window", kIoctlReadNotify, ModelHarness::word(0x51), 8,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
         {"unregister long", kIoctlUnregisterEvent, ModelHarness::words(0x50, 0), 0,
-         kErrorInvalidParameter},
+         ERROR_INVALID_PARAMETER},
     };
     const DeviceStatus before = h->model.status();
     for (const auto& c : cases) {
@@ -159,7 +163,7 @@ TEST_F(CameraRequests, MalformedRequestsAreRefusedAndChangeNothing) {
     EXPECT_TRUE(h->stored.empty());
     // Refused registrations left no window behind.
     EXPECT_EQ(h->send(kIoctlEnableNotify, ModelHarness::words(0x60, kNotifyShutter), 0).reply.error,
-              kErrorInvalidParameter);
+              ERROR_INVALID_PARAMETER);
     // The window's registration, its kinds and its pending notice are all still there.
     EXPECT_EQ(h->model.pendingNotifications(0x50), 1u);
     auto r = h->send(kIoctlReadNotify, ModelHarness::word(0x50), 8);
@@ -177,7 +181,7 @@ TEST_F(CameraRequests, EveryRequestIsLoggedWithItsCodeInputAndOutcome) {
     EXPECT_EQ(log[0].error, 0u);
     EXPECT_EQ(log[0].output, (Bytes{0, 0, 0, 0}));
     EXPECT_EQ(log[1].input, Bytes{0x77});
-    EXPECT_EQ(log[1].error, kErrorInvalidFunction);
+    EXPECT_EQ(log[1].error, ERROR_INVALID_FUNCTION);
     EXPECT_TRUE(log[1].output.empty());
     h->model.clearLog();
     EXPECT_TRUE(h->model.log().empty());
@@ -186,8 +190,8 @@ TEST_F(CameraRequests, EveryRequestIsLoggedWithItsCodeInputAndOutcome) {
 TEST_F(CameraRequests, InjectedRefusalsCountDownAndTakeNoEffect) {
     auto h = ModelHarness::settled();
     h->model.refuseCode(kIoctlCommand3, 2);
-    EXPECT_EQ(h->send(kIoctlCommand3, {kCmdWriteRegister, 0, 7}, 4).reply.error, kErrorGenFailure);
-    EXPECT_EQ(h->send(kIoctlCommand3, {kCmdWriteRegister, 0, 7}, 4).reply.error, kErrorGenFailure);
+    EXPECT_EQ(h->send(kIoctlCommand3, {kCmdWriteRegister, 0, 7}, 4).reply.error, ERROR_GEN_FAILURE);
+    EXPECT_EQ(h->send(kIoctlCommand3, {kCmdWriteRegister, 0, 7}, 4).reply.error, ERROR_GEN_FAILURE);
     EXPECT_EQ(h->read(0), 32u);
     EXPECT_EQ(h->write(0, 7), 0u);
     EXPECT_EQ(h->read(0), 7u);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "model/camera.h"
+#include "model/camera_registers.h"
 
 namespace glimmercam {
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "model/camera.h"
+#include "model/camera_registers.h"
 
 namespace glimmercam {
 

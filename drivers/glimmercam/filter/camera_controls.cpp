@@ -23,7 +23,7 @@ double approach(double current, double target) {
 
 } // namespace
 
-ChannelGains CameraControls::update(const CameraSettings& settings, const SceneLight& light,
+ChannelGains CameraControls::update(const FrameSettings& settings, const SceneLight& light,
                                     const SceneStats& stats) {
     std::lock_guard lock(mutex_);
     // What reaches the sensor.

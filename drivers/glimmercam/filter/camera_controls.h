@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "filter/camera_settings.h"
+#include "filter/frame_settings.h"
 #include "filter/scene.h"
 
 namespace glimmercam::filter {
@@ -20,7 +20,7 @@ class CameraControls {
   public:
     // The gains for a frame lit by `light` whose scene has the mean colour `stats`.
     // Automatic controls move part of the way to their target each frame.
-    ChannelGains update(const CameraSettings& settings, const SceneLight& light,
+    ChannelGains update(const FrameSettings& settings, const SceneLight& light,
                         const SceneStats& stats);
 
   private:

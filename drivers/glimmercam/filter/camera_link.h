@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "filter/camera_settings.h"
+#include "filter/frame_settings.h"
 
 namespace glimmercam {
 class Driver;

@@ -78,7 +78,7 @@ bool quantise(const Matrix3& m, double offset, std::array<std::int8_t, 16>& out,
 
 } // namespace
 
-ColourAdjustment ColourAdjustment::of(const CameraSettings& s, const ChannelGains& gains) {
+ColourAdjustment ColourAdjustment::of(const FrameSettings& s, const ChannelGains& gains) {
     ColourAdjustment a;
     a.gains = gains;
     // The program's range is 0 to 63 with 32 in the middle; larger bytes go on as far as the

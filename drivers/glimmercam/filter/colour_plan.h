@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "filter/camera_controls.h"
-#include "filter/camera_settings.h"
+#include "filter/frame_settings.h"
 
 namespace glimmercam::filter {
 
@@ -19,7 +19,7 @@ struct ColourAdjustment {
     double saturation = 1;
     double hueDegrees = 0;
 
-    static ColourAdjustment of(const CameraSettings& settings, const ChannelGains& gains);
+    static ColourAdjustment of(const FrameSettings& settings, const ChannelGains& gains);
 };
 
 // One libyuv pass over the picture.

@@ -28,7 +28,7 @@ SceneStats measure(const std::uint32_t* pixels, int width, int height) {
 
 // A still scene gives the automatic controls nothing to follow: they keep their values, as
 // their hold settings do, so that nothing but the registers changes the picture.
-CameraSettings automaticsHeld(CameraSettings settings) {
+FrameSettings automaticsHeld(FrameSettings settings) {
     if (settings.exposure == Exposure::Auto) {
         settings.exposure = Exposure::Hold;
     }
@@ -52,10 +52,10 @@ const std::uint32_t* FrameMaker::make(std::int64_t time, std::uint64_t frame) {
         return makeLive(camera, registers);
     }
     // Without its driver the camera shows nothing.
-    CameraSettings settings;
+    FrameSettings settings;
     const bool held = registers && registers->sceneHeld;
     if (registers) {
-        settings = CameraSettings::fromRegisters(registers->values, registers->powered);
+        settings = FrameSettings::fromRegisters(registers->values, registers->powered);
     } else {
         settings.dark = true;
     }
@@ -74,7 +74,7 @@ const std::uint32_t* FrameMaker::makeLive(const std::shared_ptr<v4l2::V4l2Camera
     }
     if (!registers || !registers->powered) {
         // Unplugged, held by another program or switched off: no picture.
-        CameraSettings dark;
+        FrameSettings dark;
         dark.dark = true;
         return processor_.apply(dark, {}, picture_.data());
     }
@@ -93,7 +93,7 @@ const std::uint32_t* FrameMaker::makeLive(const std::shared_ptr<v4l2::V4l2Camera
     for (std::size_t i = 0; i < 8; ++i) {
         values[i] = i < software.size() ? software[i] : registers->values[i];
     }
-    const CameraSettings settings = CameraSettings::fromRegisters(values, true);
+    const FrameSettings settings = FrameSettings::fromRegisters(values, true);
     const SceneStats stats = measure(picture_.data(), scene_.width(), scene_.height());
     const ChannelGains gains = liveControls_.update(settings, SceneLight{}, stats);
     return processor_.apply(settings, gains, picture_.data());

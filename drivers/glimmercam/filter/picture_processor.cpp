@@ -58,7 +58,7 @@ std::uint32_t* PictureProcessor::pictureMode(PictureMode mode, std::uint32_t* cu
     return current;
 }
 
-std::uint32_t* PictureProcessor::colour(const CameraSettings& settings, const ChannelGains& gains,
+std::uint32_t* PictureProcessor::colour(const FrameSettings& settings, const ChannelGains& gains,
                                         std::uint32_t* current) {
     const ColourPlan plan = ColourPlan::of(ColourAdjustment::of(settings, gains));
     for (int i = 0; i < plan.count; ++i) {
@@ -129,7 +129,9 @@ std::uint32_t* PictureProcessor::sharpness(int sharpness, std::uint32_t* current
                     height_);
     libyuv::ARGBSubtract(bytes(blurred), stride_, bytes(gained), stride_, bytes(blurred), stride_,
                          width_, height_);
-    const int amount = std::min(256, (sharpness - kNeutralSharpness) * 256 / 39);
+    // Mixed in over the slider's range above the neutral value.
+    const int amount =
+        std::min(256, (sharpness - kNeutralSharpness) * 256 / (kFullSharpness - kNeutralSharpness));
     if (amount >= 256) {
         return blurred;
     }
@@ -138,7 +140,7 @@ std::uint32_t* PictureProcessor::sharpness(int sharpness, std::uint32_t* current
     return lost;
 }
 
-const std::uint32_t* PictureProcessor::apply(const CameraSettings& settings,
+const std::uint32_t* PictureProcessor::apply(const FrameSettings& settings,
                                              const ChannelGains& gains, std::uint32_t* frame) {
     if (settings.dark || settings.mute) {
         libyuv::ARGBRect(bytes(frame), stride_, 0, 0, width_, height_, 0xFF000000u);

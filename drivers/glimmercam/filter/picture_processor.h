@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "filter/camera_controls.h"
-#include "filter/camera_settings.h"
+#include "filter/frame_settings.h"
 
 namespace glimmercam::filter {
 
@@ -16,19 +16,22 @@ class PictureProcessor {
   public:
     // The sharpness value that leaves the picture as it is (the camera's factory value).
     static constexpr int kNeutralSharpness = 24;
+    // The top of the program's sharpness slider: the full unsharp mask, which larger register
+    // values do not go beyond.
+    static constexpr int kFullSharpness = 63;
 
     PictureProcessor(int width, int height);
 
     // Processes the picture in `frame` (width * height pixels, which it may change) and
     // answers where the result is: `frame` or a buffer of the processor's, valid until the
     // next call.
-    const std::uint32_t* apply(const CameraSettings& settings, const ChannelGains& gains,
+    const std::uint32_t* apply(const FrameSettings& settings, const ChannelGains& gains,
                                std::uint32_t* frame);
 
   private:
     std::uint32_t* spare(const std::uint32_t* notThis, const std::uint32_t* norThis = nullptr);
     std::uint32_t* pictureMode(PictureMode mode, std::uint32_t* current);
-    std::uint32_t* colour(const CameraSettings& settings, const ChannelGains& gains,
+    std::uint32_t* colour(const FrameSettings& settings, const ChannelGains& gains,
                           std::uint32_t* current);
     std::uint32_t* sharpness(int sharpness, std::uint32_t* current);
     // A 3 x 3 binomial blur ([1 2 1] across, then down) of `source` into `out`, through `work`.

@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "camera.h"
+#include "camera_registers.h"
 #include "glimmercam/records.h"
 #include "notifications.h"
 #include "requests.h"
@@ -65,9 +65,9 @@ class DeviceModel {
 
     // Faults. `times` may be kAlways.
     void busyForReads(unsigned reads);
-    void refuseCode(std::uint32_t code, unsigned times, std::uint32_t error = kErrorGenFailure);
+    void refuseCode(std::uint32_t code, unsigned times, std::uint32_t error = ERROR_GEN_FAILURE);
     void refuseCommand(std::uint8_t command, unsigned times,
-                       std::uint32_t error = kErrorGenFailure);
+                       std::uint32_t error = ERROR_GEN_FAILURE);
     void answerWrites(std::uint8_t reply, unsigned times);
     void clearFaults();
     // Ends a busy spell at once.

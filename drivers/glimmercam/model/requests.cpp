@@ -53,10 +53,10 @@ Outcome command(Camera& camera, RequestFaults& faults, std::uint32_t now,
     const std::uint8_t cmd = input[0];
     const std::size_t length = commandLength(cmd);
     if (length == 0) {
-        return refused(kErrorInvalidFunction);
+        return refused(ERROR_INVALID_FUNCTION);
     }
     if (length != input.size()) {
-        return refused(kErrorInvalidParameter);
+        return refused(ERROR_INVALID_PARAMETER);
     }
     switch (cmd) {
     case kCmdWriteControl:
@@ -66,7 +66,7 @@ Outcome command(Camera& camera, RequestFaults& faults, std::uint32_t now,
         return replied(output, camera.controlByte());
     case kCmdReadRegister:
         if (!Camera::isRegister(input[1])) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         if (faults.busyReads > 0) {
             --faults.busyReads;
@@ -75,7 +75,7 @@ Outcome command(Camera& camera, RequestFaults& faults, std::uint32_t now,
         return replied(output, camera.readRegister(input[1], now));
     case kCmdWriteRegister:
         if (!Camera::isRegister(input[1])) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         if (faults.writeReplies > 0) {
             --faults.writeReplies;
@@ -93,7 +93,7 @@ Outcome command(Camera& camera, RequestFaults& faults, std::uint32_t now,
         }
         return replied(output, camera.direction(now));
     default:
-        return refused(kErrorInvalidFunction);
+        return refused(ERROR_INVALID_FUNCTION);
     }
 }
 
@@ -105,21 +105,21 @@ Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFault
     switch (code) {
     case kIoctlRegisterEvent: {
         if (input.size() != 8 || !output.empty()) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         EventRef event = context.referenceEvent ? context.referenceEvent(word(input, 4)) : nullptr;
         if (!event) {
-            return refused(kErrorInvalidHandle);
+            return refused(ERROR_INVALID_HANDLE);
         }
         Outcome outcome;
         if (!notifications.add(word(input, 0), std::move(event), context.owner, outcome.toSignal)) {
-            return refused(kErrorNotEnoughMemory);
+            return refused(ERROR_NOT_ENOUGH_MEMORY);
         }
         return outcome;
     }
     case kIoctlUnregisterEvent:
         if (input.size() != 4 || !output.empty()) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         // Forgetting a window that was never registered is no error: the caller may have had
         // its registration refused and still closes cleanly.
@@ -127,24 +127,24 @@ Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFault
         return {};
     case kIoctlEnableNotify:
         if (input.size() != 8 || !output.empty()) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         if (!notifications.enable(word(input, 0), word(input, 4))) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         return {};
     case kIoctlReadNotify: {
         if (input.size() != 4 || output.size() != 8) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         const std::uint32_t window = word(input, 0);
         if (!notifications.registered(window)) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         Outcome outcome;
         auto notice = notifications.take(window, outcome.toSignal);
         if (!notice) {
-            return refused(kErrorNoMoreItems);
+            return refused(ERROR_NO_MORE_ITEMS);
         }
         putWord(output, 0, notice->kind);
         putWord(output, 4, notice->value);
@@ -156,12 +156,12 @@ Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFault
     case kIoctlCommand3: {
         const std::size_t expected = code == kIoctlCommand1 ? 1 : code == kIoctlCommand2 ? 2 : 3;
         if (input.size() != expected || output.size() != 4) {
-            return refused(kErrorInvalidParameter);
+            return refused(ERROR_INVALID_PARAMETER);
         }
         return command(camera, faults, context.now, input, output);
     }
     default:
-        return refused(kErrorInvalidFunction);
+        return refused(ERROR_INVALID_FUNCTION);
     }
 }
 

@@ -8,18 +8,11 @@
 #include <span>
 #include <vector>
 
-#include "camera.h"
+#include "camera_registers.h"
 #include "notifications.h"
+#include "win/windef.h" // the error numbers only: the model makes no platform calls
 
 namespace glimmercam {
-
-// Error numbers a refused request answers (the caller's last error).
-inline constexpr std::uint32_t kErrorInvalidFunction = 1;   // unknown control code or command
-inline constexpr std::uint32_t kErrorInvalidHandle = 6;     // not an event handle
-inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;   // notification table full
-inline constexpr std::uint32_t kErrorGenFailure = 31;       // an injected device failure
-inline constexpr std::uint32_t kErrorInvalidParameter = 87; // sizes, register, window or kind
-inline constexpr std::uint32_t kErrorNoMoreItems = 259;     // no notification pending
 
 // Faults injected by tests that act on well-formed requests.
 struct RequestFaults {
@@ -36,6 +29,11 @@ struct RequestContext {
     std::function<EventRef(std::uint32_t handle)> referenceEvent;
 };
 
+// A refused request answers the caller's last error: ERROR_INVALID_FUNCTION for an unknown
+// control code or command, ERROR_INVALID_HANDLE for what is not an event handle,
+// ERROR_NOT_ENOUGH_MEMORY for a full notification table, ERROR_GEN_FAILURE for an injected device
+// failure, ERROR_INVALID_PARAMETER for sizes, register, window or kind, ERROR_NO_MORE_ITEMS when
+// no notification is pending.
 struct Outcome {
     std::uint32_t error = 0;    // 0: done
     std::uint32_t returned = 0; // bytes written to the output

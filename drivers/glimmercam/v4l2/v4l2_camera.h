@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "model/camera.h"
+#include "model/camera_registers.h"
 #include "model/sensor.h"
 #include "v4l2/control_table.h"
 #include "v4l2/device.h"

@@ -365,14 +365,15 @@ void drawTrackbarPart(HDC dc, DWORD part, const RECT& rect, const TrackbarLook& 
         }
         gdi::setColour(cr, sysColour(COLOR_BTNTEXT));
         const int span = vertical ? rect.bottom - rect.top - 1 : rect.right - rect.left - 1;
-        for (int value = 0; value <= range; ++value) {
-            const int along = value * span / range;
+        for (int value : look.tics) {
+            const int along =
+                static_cast<int>((static_cast<long long>(value) - look.minimum) * span / range);
+            // The ends' marks are a pixel longer.
+            const int length = (value == look.minimum || value == look.maximum) ? 4 : 3;
             if (vertical) {
-                cairo_rectangle(cr, rect.left + 2, rect.top + along,
-                                (value == 0 || value == range) ? 4 : 3, 1);
+                cairo_rectangle(cr, rect.left + 2, rect.top + along, length, 1);
             } else {
-                cairo_rectangle(cr, rect.left + along, rect.top + 2, 1,
-                                (value == 0 || value == range) ? 4 : 3);
+                cairo_rectangle(cr, rect.left + along, rect.top + 2, 1, length);
             }
         }
         cairo_fill(cr);

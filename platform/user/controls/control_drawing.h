@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "win/commctrl.h"
 
@@ -46,6 +47,7 @@ struct TrackbarLook {
     int minimum;
     int maximum;
     int position;
+    std::vector<int> tics; // values with a tick mark, drawn with TBS_AUTOTICKS
 };
 // One part (TBCD_CHANNEL, TBCD_TICS or TBCD_THUMB) in its rectangle.
 void drawTrackbarPart(HDC dc, DWORD part, const RECT& rect, const TrackbarLook& look);

@@ -20,7 +20,6 @@ struct Trackbar {
     bool focused = false;
     enum class Drag { None, Thumb, Channel } drag = Drag::None;
     POINT pressedAt{};
-    int ticFrequency = 1;
 };
 
 bool isVertical(HWND window) {
@@ -117,7 +116,8 @@ void paint(HWND window, const Trackbar& trackbar) {
                                 trackbar.focused,
                                 trackbar.model.minimum(),
                                 trackbar.model.maximum(),
-                                trackbar.model.position()};
+                                trackbar.model.position(),
+                                trackbar.model.ticValues()};
         const TrackbarLayout layout = layoutOf(window, trackbar);
         const std::pair<DWORD, RECT> parts[] = {
             {TBCD_CHANNEL, layout.channel}, {TBCD_TICS, layout.tics}, {TBCD_THUMB, layout.thumb}};
@@ -196,7 +196,7 @@ LRESULT trackbarMessage(HWND window, Trackbar& trackbar, UINT message, WPARAM wP
     case TBM_GETLINESIZE:
         return model.lineSize();
     case TBM_SETTICFREQ:
-        trackbar.ticFrequency = static_cast<int>(wParam);
+        model.setTicFrequency(static_cast<int>(wParam));
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case TBM_GETTHUMBRECT:

@@ -19,11 +19,15 @@ int length(const RECT& client, bool vertical) {
 
 } // namespace
 
+// Down to the maximum first, then up to the minimum: with the ends crossed, the minimum wins.
+int TrackbarModel::clamped(long long value) const {
+    return static_cast<int>(std::max<long long>(min_, std::min<long long>(value, max_)));
+}
+
 bool TrackbarModel::setPosition(int position) {
-    const int clamped = std::max(min_, std::min(position, max_));
-    const bool changed = clamped != pos_;
-    pos_ = clamped;
-    return changed;
+    const int before = pos_;
+    pos_ = clamped(position);
+    return pos_ != before;
 }
 
 bool TrackbarModel::setRange(int minimum, int maximum) {
@@ -32,14 +36,7 @@ bool TrackbarModel::setRange(int minimum, int maximum) {
     if (pageIsDefault_) {
         page_ = defaultPage();
     }
-    const int before = pos_;
-    if (pos_ < min_) {
-        pos_ = min_;
-    }
-    if (pos_ > max_) {
-        pos_ = max_;
-    }
-    return pos_ != before;
+    return setPosition(pos_);
 }
 
 int TrackbarModel::setPageSize(int size) {
@@ -59,21 +56,33 @@ int TrackbarModel::defaultPage() const {
     return std::max(1, (max_ - min_) / 5);
 }
 
+std::vector<int> TrackbarModel::ticValues() const {
+    if (max_ <= min_) {
+        return {};
+    }
+    std::vector<int> values{min_};
+    if (ticFrequency_ > 0) {
+        for (long long value = static_cast<long long>(min_) + ticFrequency_; value < max_;
+             value += ticFrequency_) {
+            values.push_back(static_cast<int>(value));
+        }
+    }
+    values.push_back(max_);
+    return values;
+}
+
 std::optional<TrackbarModel::Step> TrackbarModel::stepFor(UINT virtualKey) const {
-    const auto clamp = [this](long long target) {
-        return static_cast<int>(std::max<long long>(min_, std::min<long long>(target, max_)));
-    };
     switch (virtualKey) {
     case VK_LEFT:
     case VK_UP:
-        return Step{TB_LINEUP, clamp(static_cast<long long>(pos_) - line_)};
+        return Step{TB_LINEUP, clamped(static_cast<long long>(pos_) - line_)};
     case VK_RIGHT:
     case VK_DOWN:
-        return Step{TB_LINEDOWN, clamp(static_cast<long long>(pos_) + line_)};
+        return Step{TB_LINEDOWN, clamped(static_cast<long long>(pos_) + line_)};
     case VK_PRIOR:
-        return Step{TB_PAGEUP, clamp(static_cast<long long>(pos_) - page_)};
+        return Step{TB_PAGEUP, clamped(static_cast<long long>(pos_) - page_)};
     case VK_NEXT:
-        return Step{TB_PAGEDOWN, clamp(static_cast<long long>(pos_) + page_)};
+        return Step{TB_PAGEDOWN, clamped(static_cast<long long>(pos_) + page_)};
     case VK_HOME:
         return Step{TB_TOP, min_};
     case VK_END:

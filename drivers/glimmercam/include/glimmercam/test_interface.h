@@ -12,11 +12,12 @@
 
 #include "glimmercam/export.h"
 #include "glimmercam/records.h"
+#include "win/windef.h"
 
 namespace glimmercam::test {
 
 inline constexpr unsigned kAlways = ~0u;
-inline constexpr std::uint32_t kDeviceFailure = 31; // ERROR_GEN_FAILURE
+inline constexpr std::uint32_t kDeviceFailure = ERROR_GEN_FAILURE;
 
 // Hardware events.
 GLIMMERCAM_API void pressShutter(std::uint32_t value);

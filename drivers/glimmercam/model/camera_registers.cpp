@@ -1,4 +1,4 @@
-#include "camera.h"
+#include "camera_registers.h"
 
 #include "glimmercam/protocol.h"
 

@@ -9,7 +9,7 @@ enum class WhiteBalance { Auto = 0, Indoor = 1, Outdoor = 2, Hold = 3 };
 enum class Exposure { Auto = 0, Fixed100 = 1, Manual = 2, Hold = 3 };
 enum class PictureMode { Field = 0, Frame = 2, Interpolated = 3 };
 
-struct CameraSettings {
+struct FrameSettings {
     // Registers 0 to 4, 0 to 255 (the program uses 0 to 63).
     std::uint8_t brightness = 32;
     std::uint8_t contrast = 32;
@@ -27,7 +27,7 @@ struct CameraSettings {
     bool dark = false;
 
     // Decodes registers 0 to 7 and the power status.
-    static CameraSettings fromRegisters(const std::uint8_t (&registers)[8], bool powered);
+    static FrameSettings fromRegisters(const std::uint8_t (&registers)[8], bool powered);
 };
 
 } // namespace glimmercam::filter

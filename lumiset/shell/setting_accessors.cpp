@@ -1,9 +1,9 @@
 // The per-setting operations of CCameraLibrary: read from the camera, write once, write under
 // the retry rule, and load the driver's persisted value. Each tests its slot first; an unbound
 // entry point makes the operation return 0 without calling anything.
-#include "panel/retry_rule.h"
 #include "shell/camera_library.h"
 #include "shell/driver_parameters.h"
+#include "shell/retry_rule.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "filter/camera_settings.h"
+#include "filter/frame_settings.h"
 
 namespace glimmercam::filter {
 
-CameraSettings CameraSettings::fromRegisters(const std::uint8_t (&r)[8], bool powered) {
-    CameraSettings s;
+FrameSettings FrameSettings::fromRegisters(const std::uint8_t (&r)[8], bool powered) {
+    FrameSettings s;
     s.brightness = r[0];
     s.contrast = r[1];
     s.hue = r[2];

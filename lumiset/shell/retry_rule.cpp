@@ -1,5 +1,5 @@
 // The retry rule of camera writes.
-#include "panel/retry_rule.h"
+#include "shell/retry_rule.h"
 
 #include "win/kernel.h"
 

@@ -103,7 +103,7 @@ TEST_F(ColourPlanTest, EverySettingOfTheRegistersMatchesItsArithmetic) {
     for (const ChannelGains& g : gains) {
         for (int value = 0; value < 64; value += 3) {
             for (int which = 0; which < 4; ++which) {
-                CameraSettings s;
+                FrameSettings s;
                 (which == 0   ? s.brightness
                  : which == 1 ? s.contrast
                  : which == 2 ? s.hue
@@ -124,16 +124,20 @@ TEST_F(ColourPlanTest, EverySettingOfTheRegistersMatchesItsArithmetic) {
             }
         }
     }
-    EXPECT_GT(compared, 1500) << "most colours stay in range";
+    // Of the 2640 pairs of setting and colour tried (3 gains, 22 values, 4 registers, 10
+    // colours), well over half must stay in range and be compared: should the range check skip
+    // nearly all of them, the bound above would pass without checking anything.
+    constexpr int kEnoughCompared = 1500;
+    EXPECT_GT(compared, kEnoughCompared) << "most colours stay in range";
     RecordProperty("worst_error", worst);
 }
 
 TEST_F(ColourPlanTest, FactorySettingsWithNeutralGainsChangeNothing) {
-    EXPECT_EQ(ColourPlan::of(ColourAdjustment::of(CameraSettings{}, ChannelGains{})).count, 0);
+    EXPECT_EQ(ColourPlan::of(ColourAdjustment::of(FrameSettings{}, ChannelGains{})).count, 0);
 }
 
 TEST_F(ColourPlanTest, LargeGainsTakeThePolynomial) {
-    CameraSettings s;
+    FrameSettings s;
     s.contrast = 63;
     s.hue = 20;
     const ColourAdjustment a = ColourAdjustment::of(s, ChannelGains{1.8, 1.7, 1.9});
@@ -153,7 +157,7 @@ TEST_F(ColourPlanTest, TheProcessorLeavesAPictureAtFactorySettingsAsItIs) {
         picture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
     }
     const auto original = picture;
-    const std::uint32_t* out = processor.apply(CameraSettings{}, ChannelGains{}, picture.data());
+    const std::uint32_t* out = processor.apply(FrameSettings{}, ChannelGains{}, picture.data());
     EXPECT_TRUE(std::equal(original.begin(), original.end(), out));
 }
 
