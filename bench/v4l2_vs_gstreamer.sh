@@ -40,7 +40,8 @@ mv "$VISTREL_V4L2_DOUBLE_DIR/incoming" "$VISTREL_V4L2_DOUBLE_DIR/dev/video0"
 }
 "$build/bin/double_frames" "$VISTREL_V4L2_DOUBLE_DIR/dev/video0" 8 "$E2E_WORK/frames" || exit 1
 
-xvfb=$(pgrep -n -f "Xvfb $DISPLAY") || {
+# The harness started the newest Xvfb for this run.
+xvfb=$(pgrep -n -x Xvfb) || {
   echo "v4l2_vs_gstreamer.sh: cannot find the Xvfb of $DISPLAY" >&2
   exit 1
 }
@@ -74,5 +75,5 @@ for round in 1 2 3; do
   measure lumiset env LANG=C "$build/bin/lumiset"
   measure gstreamer gst-launch-1.0 multifilesrc location="$E2E_WORK/frames/frame-%02d.jpg" loop=true \
     caps="image/jpeg,framerate=30/1" ! jpegdec ! videoscale ! video/x-raw,width=320,height=240 \
-    ! videobalance brightness=0.1 ! videoflip method=horizontal-flip ! ximagesink
+    ! videobalance brightness=0.1 ! videoflip method=horizontal-flip ! videoconvert ! ximagesink
 done
