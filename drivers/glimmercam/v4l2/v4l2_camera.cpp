@@ -100,34 +100,33 @@ Sensor::Write V4l2Camera::result(int error) {
     return Write::TryAgain;
 }
 
+int V4l2Camera::applyPlan(ModePlan& plan) {
+    if (int error = controls_.write(device_, plan.automatic); error != 0) {
+        return error;
+    }
+    if (plan.manual.empty()) {
+        return 0;
+    }
+    // The switch changed which manual control is in force: ask its flags again.
+    controls_.refresh(device_, {plan.manual[0].id});
+    return controls_.write(device_, plan.manual);
+}
+
 Sensor::Write V4l2Camera::applyMode(std::uint8_t value) {
     const std::uint8_t whiteBalance = value & 3;
     const std::uint8_t exposure = (value >> 2) & 3;
     const bool first = mode_ == 0xFF;
     if (first || whiteBalance != (mode_ & 3)) {
         ModePlan plan = whiteBalancePlan(controls_, whiteBalance);
-        if (int error = controls_.write(device_, plan.automatic); error != 0) {
+        if (int error = applyPlan(plan); error != 0) {
             return result(error);
-        }
-        // The switch changed which manual control is in force: ask its flags again.
-        if (!plan.manual.empty()) {
-            controls_.refresh(device_, {plan.manual[0].id});
-            if (int error = controls_.write(device_, plan.manual); error != 0) {
-                return result(error);
-            }
         }
         whiteBalanceInSoftware_ = plan.software;
     }
     if (first || exposure != ((mode_ >> 2) & 3)) {
         ModePlan plan = exposurePlan(controls_, exposure);
-        if (int error = controls_.write(device_, plan.automatic); error != 0) {
+        if (int error = applyPlan(plan); error != 0) {
             return result(error);
-        }
-        if (!plan.manual.empty()) {
-            controls_.refresh(device_, {plan.manual[0].id});
-            if (int error = controls_.write(device_, plan.manual); error != 0) {
-                return result(error);
-            }
         }
         exposureInSoftware_ = plan.software;
     }

@@ -57,6 +57,8 @@ class V4l2Camera final : public Sensor {
   private:
     V4l2Camera() = default;
     Write applyMode(std::uint8_t value);
+    // An automatic switch, then the manual value it lets through; 0 or the error number.
+    int applyPlan(ModePlan& plan);
     Write result(int error);
     void decideCoverage();
 
