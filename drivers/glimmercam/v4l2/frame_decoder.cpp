@@ -12,6 +12,9 @@
 namespace glimmercam::v4l2 {
 namespace {
 
+// No camera sends larger frames; V4L2 itself caps a side at 8192.
+constexpr int kLargestSide = 8192;
+
 std::uint8_t* bytes(std::uint32_t* p) {
     return reinterpret_cast<std::uint8_t*>(p);
 }
@@ -83,8 +86,8 @@ bool FrameDecoder::mjpeg(const std::uint8_t* data, std::size_t size, std::uint32
     const auto length = static_cast<unsigned long>(size);
     if (tjDecompressHeader3(jpeg_, jpeg, length, &width, &height, &subsampling, &colourspace) !=
             0 ||
-        width < 1 || height < 1) {
-        return false;
+        width < 1 || height < 1 || width > kLargestSide || height > kLargestSide) {
+        return false; // a damaged header must not make us allocate a giant picture
     }
     // The largest reduction whose 4:3 part still covers the picture.
     int count = 0;
