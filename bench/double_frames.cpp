@@ -31,9 +31,10 @@ int main(int argc, char** argv) {
     }
     const char* library = std::getenv(VISTREL_V4L2_DOUBLE_VARIABLE);
     void* handle = library != nullptr ? ::dlopen(library, RTLD_NOW) : nullptr;
-    auto entry = handle != nullptr ? reinterpret_cast<vistrel_v4l2_double_fn>(
-                                         ::dlsym(handle, VISTREL_V4L2_DOUBLE_SYMBOL))
-                                   : nullptr;
+    auto entry =
+        handle != nullptr
+            ? reinterpret_cast<vistrel_v4l2_double_fn>(::dlsym(handle, VISTREL_V4L2_DOUBLE_SYMBOL))
+            : nullptr;
     if (entry == nullptr) {
         std::fprintf(stderr, "double_frames: set %s to the double's library\n",
                      VISTREL_V4L2_DOUBLE_VARIABLE);

@@ -31,6 +31,12 @@ class StreamTest : public V4l2DoubleTest {
         v4l2double::advance("video0", periods);
         return camera.frame(last_, picture_.data(), now_);
     }
+    // Starts the stream and takes its first frame that is shown, after the settling frames.
+    std::uint64_t firstFrame(V4l2Camera& camera) {
+        camera.frame(0, picture_.data(), now_);
+        last_ = next(camera, FrameStream::kSettlingFrames + 1);
+        return last_;
+    }
     static std::string text(const char* formats) {
         return std::string("card: Test Camera    driver: uvcvideo    bus: usb-1\n"
                            "control brightness 0x00980900 int min=0 max=255 step=1 default=128\n") +
@@ -109,9 +115,7 @@ TEST_F(StreamTest, ABrightnessChangeReachesThePicture) {
     v4l2double::plug("video0", v4l2double::profile("integrated-notebook"));
     auto camera = open();
     ASSERT_NE(camera, nullptr);
-    camera->frame(0, picture_.data(), now_);
-    next(*camera, FrameStream::kSettlingFrames);
-    last_ = next(*camera);
+    firstFrame(*camera);
     ASSERT_NE(last_, 0u);
     const double before = meanLevel(picture_);
     ASSERT_EQ(camera->write(0, 63), Sensor::Write::Taken);
@@ -124,9 +128,7 @@ TEST_F(StreamTest, ADamagedFrameIsDroppedAndCountedNeverShown) {
     v4l2double::plugText("video0", text("format MJPG 1280x720 30\n"));
     auto camera = open();
     ASSERT_NE(camera, nullptr);
-    camera->frame(0, picture_.data(), now_);
-    next(*camera, FrameStream::kSettlingFrames);
-    last_ = next(*camera);
+    firstFrame(*camera);
     ASSERT_NE(last_, 0u);
     const std::vector<std::uint32_t> good = picture_;
     v4l2double::corruptFrames("video0", 2);
@@ -141,8 +143,7 @@ TEST_F(StreamTest, AStalledCameraIsRestartedOnceThenGivenUp) {
     v4l2double::plug("video0", v4l2double::profile("integrated-notebook"));
     auto camera = open();
     ASSERT_NE(camera, nullptr);
-    camera->frame(0, picture_.data(), now_);
-    last_ = next(*camera, FrameStream::kSettlingFrames + 1);
+    firstFrame(*camera);
     ASSERT_NE(last_, 0u);
     v4l2double::stall("video0", true);
     now_ += FrameStream::kStallMs - 1;
@@ -162,8 +163,7 @@ TEST_F(StreamTest, ARestartThatBringsFramesBackKeepsTheCamera) {
     v4l2double::plug("video0", v4l2double::profile("integrated-notebook"));
     auto camera = open();
     ASSERT_NE(camera, nullptr);
-    camera->frame(0, picture_.data(), now_);
-    last_ = next(*camera, FrameStream::kSettlingFrames + 1);
+    firstFrame(*camera);
     v4l2double::stall("video0", true);
     now_ += FrameStream::kStallMs;
     next(*camera);
@@ -188,8 +188,7 @@ TEST_F(StreamTest, UnpluggedInMidStream) {
     v4l2double::plug("video0", v4l2double::profile("desktop-webcam"));
     auto camera = open();
     ASSERT_NE(camera, nullptr);
-    camera->frame(0, picture_.data(), now_);
-    last_ = next(*camera, FrameStream::kSettlingFrames + 1);
+    firstFrame(*camera);
     ASSERT_NE(last_, 0u);
     v4l2double::unplug("video0");
     EXPECT_EQ(camera->frame(last_, picture_.data(), now_), 0u);

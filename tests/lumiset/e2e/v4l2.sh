@@ -90,10 +90,10 @@ xdotool mousemove --sync --window "$WINDOW" "$x" "$y" mousedown 1 \
   mousemove --sync --window "$WINDOW" "$x2" "$y2" mouseup 1
 wait_registers 0=50
 wait_control brightness 37
-screenshot "$WINDOW" "$E2E_OUT/v4l2-brightness-50.png"
-after=$(grey_level "$E2E_OUT/v4l2-brightness-50.png")
-echo "brightness 32 -> 50: control 0 -> 37, grey $before -> $after"
-[ "$after" -gt $((before + 15)) ] || fail "the picture did not brighten: grey $before -> $after"
+# The camera's next frames are brighter (its brightness adds 37 of 64 to the luma).
+brightened() { [ "$(grey_level "$1")" -gt $((before + 15)) ]; }
+expect brightened "$E2E_OUT/v4l2-brightness-50.png"
+echo "brightness 32 -> 50: control 0 -> 37, grey $before -> $(grey_level "$E2E_OUT/v4l2-brightness-50.png")"
 click_part control 1
 wait_lumiset_end
 
@@ -132,11 +132,16 @@ y2=$y
 xdotool mousemove --sync --window "$WINDOW" "$x" "$y" mousedown 1 \
   mousemove --sync --window "$WINDOW" "$x2" "$y2" mouseup 1
 wait_registers 2=63
-sleep 0.3
-screenshot "$WINDOW" "$E2E_OUT/v4l2-minimal-hue.png"
+# The red patch turns (hue 63 is nearly half a turn of the colour circle) once the next frame
+# shows the new register.
+hue_turned() {
+  local red _g blue
+  read -r red _g blue <<<"$(patch "$1" 85 25)"
+  [ $((red_before - red)) -gt 60 ]
+}
+expect hue_turned "$E2E_OUT/v4l2-minimal-hue.png"
 read -r red_after _ blue_after <<<"$(patch "$E2E_OUT/v4l2-minimal-hue.png" 85 25)"
 echo "hue 32 -> 63 on the minimal camera: red patch r $red_before -> $red_after, b $blue_before -> $blue_after"
-[ $((red_before - red_after)) -gt 60 ] || fail "the hue slider did not turn the red patch"
 press Escape
 wait_lumiset_end
 echo "real camera: picture, mapping, restart, unplug and software hue as expected"
