@@ -19,8 +19,8 @@ node=$VISTREL_V4L2_DOUBLE_DIR/dev/video0
 
 # plug <profile>: a camera at the node, whole at once (written aside, then moved there).
 plug() {
-  cp "$E2E_PROFILES/$1.txt" "$VISTREL_V4L2_DOUBLE_DIR/incoming" &&
-    mv "$VISTREL_V4L2_DOUBLE_DIR/incoming" "$node" || fail "cannot plug $1"
+  cp "$E2E_PROFILES/$1.txt" "$VISTREL_V4L2_DOUBLE_DIR/incoming" || fail "cannot copy $1"
+  mv "$VISTREL_V4L2_DOUBLE_DIR/incoming" "$node" || fail "cannot plug $1"
 }
 
 # The camera's patches, in the preview: blue, green and red across the top (mirrored), grey
