@@ -169,21 +169,8 @@ TEST_P(FailedBuildTest, TheMessageThenCancelWithThePlaceSavedAndTheGraphTakenDow
     // No Cancel: the opening brightness was not written back.
     EXPECT_TRUE(registerWrites().empty());
     EXPECT_EQ(requestsWithCode(glimmercam::kIoctlUnregisterEvent), 1u);
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ, &key),
-        ERROR_SUCCESS);
-    DWORD left = 0;
-    DWORD size = sizeof left;
-    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionWithOverlay_Left", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&left), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(left, 150u);
-    size = sizeof left;
-    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionNonOverlay_Left", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&left), &size),
-              ERROR_FILE_NOT_FOUND);
-    RegCloseKey(key);
+    EXPECT_EQ(storedPosition("WindowPositionWithOverlay_Left"), 150);
+    EXPECT_EQ(storedPosition("WindowPositionNonOverlay_Left"), std::nullopt);
     const CPreviewGraph& preview = dialog.preview();
     for (const void* pointer : {static_cast<const void*>(preview.m_captureBuilder),
                                 static_cast<const void*>(preview.m_captureFilter),
@@ -235,19 +222,8 @@ TEST_F(CameraDialogTest, TheFullLayoutKeepsItsOwnPlace) {
     EXPECT_EQ(opened.left, 310);
     EXPECT_EQ(opened.top, 67);
     EXPECT_TRUE(previewShown);
-    ASSERT_EQ(
-        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ, &key),
-        ERROR_SUCCESS);
-    DWORD saved = 0;
-    DWORD size = sizeof saved;
-    RegQueryValueExA(key, "WindowPositionWithOverlay_Top", nullptr, nullptr,
-                     reinterpret_cast<BYTE*>(&saved), &size);
-    EXPECT_EQ(saved, 66u);
-    size = sizeof saved;
-    RegQueryValueExA(key, "WindowPositionNonOverlay_Left", nullptr, nullptr,
-                     reinterpret_cast<BYTE*>(&saved), &size);
-    EXPECT_EQ(saved, compactLeft);
-    RegCloseKey(key);
+    EXPECT_EQ(storedPosition("WindowPositionWithOverlay_Top"), 66);
+    EXPECT_EQ(storedPosition("WindowPositionNonOverlay_Left"), compactLeft);
 }
 
 // Page switches by the tab control's notification, as a click on a tab sends it.

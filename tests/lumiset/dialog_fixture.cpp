@@ -210,4 +210,22 @@ RECT DialogTest::windowRect(HWND window) {
     return rect;
 }
 
+std::optional<LONG> storedPosition(const char* name) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    DWORD type = 0;
+    const LSTATUS status =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
+    RegCloseKey(key);
+    if (status != ERROR_SUCCESS || type != REG_DWORD) {
+        return std::nullopt;
+    }
+    return static_cast<LONG>(value);
+}
+
 } // namespace dialogtest

@@ -73,4 +73,7 @@ class DialogTest : public testsupport::PlatformTest {
     std::optional<std::optional<std::string>> savedLocale_;
 };
 
+// A window position value of the user's key; nothing when it is missing or not a number.
+std::optional<LONG> storedPosition(const char* name);
+
 } // namespace dialogtest

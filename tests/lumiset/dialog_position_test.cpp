@@ -18,23 +18,6 @@ void storePosition(const char* name, DWORD value) {
     RegCloseKey(key);
 }
 
-std::optional<LONG> storedPosition(const char* name) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProgramKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    DWORD value = 0;
-    DWORD size = sizeof value;
-    DWORD type = 0;
-    const LSTATUS status =
-        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size);
-    RegCloseKey(key);
-    if (status != ERROR_SUCCESS || type != REG_DWORD) {
-        return std::nullopt;
-    }
-    return static_cast<LONG>(value);
-}
-
 class PositionTest : public DialogTest {
   protected:
     // Runs the compact dialog (no camera), moving it to `moveTo` before closing when given;

@@ -219,21 +219,8 @@ TEST_F(PowerTest, AFailedRebuildLeavesTheDialogWithoutCameraAndSavesTheCompactPa
     });
     EXPECT_FALSE(available);
     EXPECT_TRUE(secondQueryStopped);
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel", 0, KEY_READ, &key),
-        ERROR_SUCCESS);
-    DWORD left = 0;
-    DWORD size = sizeof left;
-    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionNonOverlay_Left", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&left), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(left, 150u);
-    size = sizeof left;
-    EXPECT_EQ(RegQueryValueExA(key, "WindowPositionWithOverlay_Left", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(&left), &size),
-              ERROR_FILE_NOT_FOUND);
-    RegCloseKey(key);
+    EXPECT_EQ(storedPosition("WindowPositionNonOverlay_Left"), 150);
+    EXPECT_EQ(storedPosition("WindowPositionWithOverlay_Left"), std::nullopt);
 }
 
 } // namespace
