@@ -32,6 +32,9 @@ LRESULT CCameraDlg::OnPowerBroadcast(WPARAM event, LPARAM) {
     }
     RedrawWindow(nullptr, nullptr, RDW_UPDATENOW);
     if (m_cameraAvailable) {
+        // A resume can come without the suspend query before it (a lost notice, a restarted
+        // service): a graph still running would be leaked under the new one, holding the camera.
+        m_preview.TearDown();
         CheckOrientation();
         if (m_preview.BuildGraph() == 0) {
             m_preview.TearDown();

@@ -7,6 +7,7 @@
 #include "glimmercam/capture_filter.h"
 #include "glimmercam/test_interface.h"
 #include "platform/media/registration.h"
+#include "platform/media/test_hooks.h"
 #include "platform/overlay.h"
 #include "platform/session.h"
 #include "resources/resource_ids.h"
@@ -152,6 +153,36 @@ INSTANTIATE_TEST_SUITE_P(
                       // Nothing to rebuild; the wait for the driver is made all the same.
                       ResumeCase{"NoCamera", false, 0, false, false, 100, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PowerTest, AResumeWithoutTheQueryLeavesOneGraphAndOneStream) {
+    installCamera();
+    CCameraDlg dialog;
+    long objectsBefore = 0;
+    long objectsAfter = 0;
+    std::size_t streamsBefore = 0;
+    std::size_t streamsAfter = 0;
+    bool resumed = false;
+    runDialog(dialog, [&] {
+        pump();
+        {
+            platform::media::ManualFramePacing pacing;
+            streamsBefore = pacing.streams();
+        }
+        objectsBefore = platform::media::liveObjects();
+        platform::session::powerBroadcast(PBT_APMRESUMESUSPEND);
+        resumed = running(dialog);
+        objectsAfter = platform::media::liveObjects();
+        {
+            platform::media::ManualFramePacing pacing;
+            streamsAfter = pacing.streams();
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(streamsBefore, 1u);
+    EXPECT_TRUE(resumed);
+    EXPECT_EQ(streamsAfter, 1u);
+    EXPECT_EQ(objectsAfter, objectsBefore);
+}
 
 TEST_F(PowerTest, OtherPowerEventsAreAnsweredAndChangeNothing) {
     installCamera();
