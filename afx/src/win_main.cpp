@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "afx/app.h"
+#include "platform/desktop_session.h"
 #include "win/kernel.h"
 
 int AfxWinMain(int argc, char** argv) {
@@ -21,8 +22,9 @@ int AfxWinMain(int argc, char** argv) {
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
     app->setUp(executable, commandLine);
-    if (!app->InitInstance()) {
-        return app->ExitInstance();
-    }
-    return app->Run();
+    // Suspend, log-off and signals reach the program's windows from here on.
+    platform::session::listenToDesktop();
+    const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
+    platform::session::stopListening();
+    return status;
 }

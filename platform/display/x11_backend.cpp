@@ -27,6 +27,7 @@
 #include "display/x11_keys.h"
 #include "display/x11_window_properties.h"
 #include "platform/screen.h"
+#include "session/wake_pipe.h"
 
 namespace platform::display {
 namespace {
@@ -34,6 +35,11 @@ namespace {
 // Xlib's default error handler ends the process; a request on a window that went away in
 // the meantime (focus on an unmapped window, a late property change) is harmless here.
 int ignoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Xlib's own message would be a second line; the session bridge says it once.
+int quietIOError(Display*) {
     return 0;
 }
 
@@ -287,6 +293,10 @@ class X11Backend final : public HeadlessBackend {
             if (stopping_) {
                 break;
             }
+            if (lost_) {
+                // A dead connection is always readable; only the wake-up is worth waiting for.
+                fds[0].fd = -1;
+            }
             ::poll(fds, 2, -1);
             std::uint64_t count = 0;
             [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
@@ -462,7 +472,23 @@ class X11Backend final : public HeadlessBackend {
     int wake_;
     std::map<HWND, XSurface> surfaces_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> lost_{false};
     std::thread thread_;
+
+  public:
+    // Called inside Xlib when the connection breaks. Returning lets Xlib carry on with every
+    // further request on the display made harmless, while the session closes the windows.
+    static void onConnectionLost(Display*, void* self) {
+        auto& backend = *static_cast<X11Backend*>(self);
+        if (backend.lost_.exchange(true)) {
+            return;
+        }
+        backend.wake();
+        if (!session::WakePipe::post(session::kDisplayLost)) {
+            std::fprintf(stderr, "vistrel: the X display went away\n");
+            std::exit(1);
+        }
+    }
 };
 
 } // namespace
@@ -485,7 +511,10 @@ std::unique_ptr<Backend> makeX11Backend(const char* displayName) {
         return nullptr;
     }
     XSetErrorHandler(ignoreError);
-    return std::make_unique<X11Backend>(display, visual, 24);
+    XSetIOErrorHandler(quietIOError);
+    auto backend = std::make_unique<X11Backend>(display, visual, 24);
+    XSetIOErrorExitHandler(display, &X11Backend::onConnectionLost, backend.get());
+    return backend;
 }
 
 } // namespace platform::display

@@ -1,13 +1,14 @@
-// Power and session notices, and the keep-awake request. Where the desktop offers logind, its
-// PrepareForSleep and session signals would be turned into these same calls; this machine has
-// no system bus, so they come only from tests. The keep-awake request is remembered per thread
-// and readable; no inhibitor is taken, as no desktop here offers one.
+// Power and session notices, and the keep-awake request. The desktop bridge turns logind's
+// signals into these calls and takes the inhibitors that the keep-awake request asks for; the
+// request is remembered per thread, and a change of the combined request is told to the bridge.
 #include "platform/session.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include "kernel/instance.h"
+#include "user/keep_awake.h"
 #include "user/messaging.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
@@ -26,26 +27,50 @@ class ExecutionStates {
         return it == states_.end() ? ES_CONTINUOUS : it->second;
     }
     void set(DWORD thread, DWORD state) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         states_[thread] = state;
+        tell(lock);
     }
     void forget(DWORD thread) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         states_.erase(thread);
+        tell(lock);
     }
-    bool anyAwake() {
+    KeepAwake combined() {
         std::lock_guard lock(mutex_);
-        for (const auto& [thread, state] : states_) {
-            if ((state & (ES_SYSTEM_REQUIRED | ES_DISPLAY_REQUIRED)) != 0) {
-                return true;
-            }
-        }
-        return false;
+        return combinedLocked();
+    }
+    void setListener(std::function<void(KeepAwake)> listener) {
+        std::lock_guard lock(mutex_);
+        listener_ = std::move(listener);
+        told_ = KeepAwake{};
     }
 
   private:
+    KeepAwake combinedLocked() const {
+        KeepAwake awake;
+        for (const auto& [thread, state] : states_) {
+            awake.display = awake.display || (state & ES_DISPLAY_REQUIRED) != 0;
+            awake.system = awake.system || (state & ES_SYSTEM_REQUIRED) != 0;
+        }
+        return awake;
+    }
+    // The listener hears each change once, outside the lock.
+    void tell(std::unique_lock<std::mutex>& lock) {
+        const KeepAwake now = combinedLocked();
+        if (!listener_ || now == told_) {
+            return;
+        }
+        told_ = now;
+        auto listener = listener_;
+        lock.unlock();
+        listener(now);
+    }
+
     std::mutex mutex_;
     std::map<DWORD, DWORD> states_;
+    std::function<void(KeepAwake)> listener_;
+    KeepAwake told_;
 };
 
 ExecutionStates& states() {
@@ -104,7 +129,16 @@ DWORD executionState(DWORD threadId) {
 }
 
 bool keepAwakeRequested() {
-    return states().anyAwake();
+    const KeepAwake awake = states().combined();
+    return awake.display || awake.system;
+}
+
+KeepAwake keepAwake() {
+    return states().combined();
+}
+
+void setKeepAwakeListener(std::function<void(KeepAwake)> listener) {
+    states().setListener(std::move(listener));
 }
 
 } // namespace platform::session

@@ -77,8 +77,13 @@ using COLORREF = DWORD;
 #define GetGValue(c) (static_cast<BYTE>(((c) >> 8) & 0xff))
 #define GetBValue(c) (static_cast<BYTE>(((c) >> 16) & 0xff))
 
+// Other C libraries (GLib) define them too, with the same values.
+#ifndef TRUE
 #define TRUE 1
+#endif
+#ifndef FALSE
 #define FALSE 0
+#endif
 #define INFINITE 0xFFFFFFFFu
 #define MAX_PATH 260
 
