@@ -33,7 +33,14 @@ LSTATUS appendPath(LPCSTR subKey, std::vector<std::string>& path) {
             return ERROR_INVALID_NAME;
         }
         path.emplace_back(name);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+        if (cut == std::string_view::npos) {
+            break;
+        }
+        rest = rest.substr(cut + 1);
+        // The one trailing backslash allowed is gone already: another is an empty name.
+        if (rest.empty()) {
+            return ERROR_BAD_PATHNAME;
+        }
     }
     return ERROR_SUCCESS;
 }
