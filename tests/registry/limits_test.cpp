@@ -105,4 +105,21 @@ TEST_F(RegistryTest, AHiveFileBeyondTheLimitsIsRefusedAndKept) {
     EXPECT_EQ(st.st_size, huge);
 }
 
+TEST_F(RegistryTest, AChangeThatWouldMakeTheHiveTooLargeIsRefusedAndForgotten) {
+    auto key = create(HKEY_LOCAL_MACHINE, "Software\\Vistrel");
+    set(key.get(), "small", REG_DWORD, dword(1));
+    const std::string before = regtest::readFile(machineHive());
+    // Binary data takes three characters a byte in the file: this is over 64 MiB of text.
+    const std::string huge(23u << 20, '\x5a');
+    EXPECT_EQ(RegSetValueExA(key.get(), "huge", 0, REG_BINARY,
+                             reinterpret_cast<const BYTE*>(huge.data()),
+                             static_cast<DWORD>(huge.size())),
+              ERROR_NO_SYSTEM_RESOURCES);
+    EXPECT_EQ(regtest::readFile(machineHive()), before);
+    DWORD type = 0;
+    std::string bytes;
+    EXPECT_EQ(get(key.get(), "huge", type, bytes), ERROR_FILE_NOT_FOUND);
+    set(key.get(), "after", REG_DWORD, dword(2));
+}
+
 } // namespace
