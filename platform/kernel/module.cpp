@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "kernel/instance.h"
+#include "platform/trust.h"
 #include "win/kernel.h"
 
 namespace platform {
@@ -97,6 +99,15 @@ PLATFORM_API HMODULE LoadLibraryA(LPCSTR fileName) {
     const auto canonical = std::filesystem::canonical(fileName, error);
     if (error) {
         SetLastError(ERROR_MOD_NOT_FOUND);
+        return nullptr;
+    }
+    // Library paths come from the registry: a library someone else could have put or changed
+    // there would run with this process's rights.
+    if (const std::string problem =
+            platform::trustProblem(canonical, platform::Trust::OwnerOrSystem);
+        !problem.empty()) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+        SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
     HMODULE module = platform::modules().load(canonical.string());

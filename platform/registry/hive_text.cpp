@@ -4,6 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "registry/hive_limits.h"
+
 namespace platform::hive {
 namespace {
 
@@ -153,17 +155,49 @@ std::string typeName(std::uint32_t type) {
     return std::to_string(type);
 }
 
-void formatKey(const Key& key, const std::string& path, bool top, std::string& out) {
-    const bool implied = key.values().empty() && (top || !key.subkeys().empty());
-    if (!implied) {
-        out += "\n[" + path + "]\n";
-        for (const auto& value : key.values()) {
-            out += value.name.empty() ? std::string("@") : quote(value.name);
-            out += '=' + typeName(value.type) + ':' + formatData(value) + '\n';
-        }
+void formatSection(const Key& key, const std::string& path, bool top, std::string& out) {
+    if (key.values().empty() && (top || !key.subkeys().empty())) {
+        return; // implied by the keys below it
     }
-    for (const auto& sub : key.subkeys()) {
-        formatKey(*sub, top ? sub->name() : path + '\\' + sub->name(), false, out);
+    out += "\n[";
+    out += path;
+    out += "]\n";
+    for (const auto& value : key.values()) {
+        out += value.name.empty() ? std::string("@") : quote(value.name);
+        out += '=';
+        out += typeName(value.type);
+        out += ':';
+        out += formatData(value);
+        out += '\n';
+    }
+}
+
+// Depth first, in listing order, without recursion. One path string grows on the way down and
+// shrinks on the way up, so memory stays linear in the text written however deep the tree.
+void formatTree(const Key& root, std::string& out) {
+    struct Step {
+        const Key* key;
+        std::size_t next;       // the subkey to visit next
+        std::size_t pathLength; // the path's length before this key's name was added
+    };
+    std::string path;
+    std::vector<Step> stack{{&root, 0, 0}};
+    formatSection(root, path, true, out);
+    while (!stack.empty()) {
+        Step& step = stack.back();
+        if (step.next == step.key->subkeys().size()) {
+            path.resize(step.pathLength);
+            stack.pop_back();
+            continue;
+        }
+        const Key& sub = *step.key->subkeys()[step.next++];
+        const std::size_t before = path.size();
+        if (stack.size() > 1) {
+            path += '\\';
+        }
+        path += sub.name();
+        formatSection(sub, path, false, out);
+        stack.push_back({&sub, 0, before});
     }
 }
 
@@ -371,11 +405,18 @@ class Parser {
         }
         std::string_view path = text.substr(1, text.size() - 2);
         Key* key = &root_;
+        std::size_t depth = 0;
         while (!path.empty()) {
             const std::size_t cut = path.find('\\');
             const std::string_view name = path.substr(0, cut);
             if (!validKeyName(name)) {
                 return "a key name is empty or holds a control character";
+            }
+            if (name.size() > kMaxKeyName) {
+                return "a key name is longer than " + std::to_string(kMaxKeyName) + " characters";
+            }
+            if (++depth > kMaxDepth) {
+                return "a key lies deeper than " + std::to_string(kMaxDepth) + " levels";
             }
             key = &key->addSubkey(name);
             path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
@@ -473,7 +514,7 @@ std::optional<ParseError> parse(std::string_view text, std::string_view header, 
 std::string format(const Key& root, std::string_view header) {
     std::string out(header);
     out += '\n';
-    formatKey(root, "", true, out);
+    formatTree(root, out);
     return out;
 }
 

@@ -2,7 +2,7 @@
 // values as "name"=type:data lines. This is what machine.hive, the user hives and the files
 // of "reg export" hold.
 //
-//   Vistrel registry hive 1
+//   Vistrel registry hive 2
 //
 //   [Software\Orvo Corporation\Shared Info\Shared DLLs]
 //   "Tessvid.dll"=sz:"/opt/vistrel/lib/libTessvid.so"
@@ -32,7 +32,9 @@
 
 namespace platform::hive {
 
-inline constexpr std::string_view kHiveHeader = "Vistrel registry hive 1";
+// Hive files carry a trailer (registry/hive_seal.h); those of the earlier format do not.
+inline constexpr std::string_view kHiveHeader = "Vistrel registry hive 2";
+inline constexpr std::string_view kLegacyHiveHeader = "Vistrel registry hive 1";
 inline constexpr std::string_view kExportHeader = "Vistrel registry export 1";
 
 struct ParseError {

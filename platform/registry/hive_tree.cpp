@@ -15,7 +15,37 @@ unsigned char upper(char c) {
     return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
 }
 
+// Destroys keys one at a time: each one's subkeys move to the list before it goes, so no
+// destructor reaches further than its own values.
+void destroyFlat(std::vector<std::unique_ptr<Key>>& doomed,
+                 std::vector<std::unique_ptr<Key>> keys) {
+    for (auto& key : keys) {
+        doomed.push_back(std::move(key));
+    }
+}
+
 } // namespace
+
+Key::~Key() {
+    std::vector<std::unique_ptr<Key>> doomed;
+    destroyFlat(doomed, std::move(subkeys_));
+    while (!doomed.empty()) {
+        std::unique_ptr<Key> key = std::move(doomed.back());
+        doomed.pop_back();
+        destroyFlat(doomed, std::move(key->subkeys_));
+    }
+}
+
+Key& Key::operator=(Key&& other) noexcept {
+    if (this != &other) {
+        // The old subkeys go through the flat destructor of a temporary.
+        Key old(std::move(*this));
+        name_ = std::move(other.name_);
+        subkeys_ = std::move(other.subkeys_);
+        values_ = std::move(other.values_);
+    }
+    return *this;
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
@@ -102,20 +132,23 @@ const Key* Key::find(const std::vector<std::string>& path) const {
 }
 
 bool identical(const Key& a, const Key& b) {
-    if (a.name() != b.name() || a.values().size() != b.values().size() ||
-        a.subkeys().size() != b.subkeys().size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.values().size(); ++i) {
-        const Value& x = a.values()[i];
-        const Value& y = b.values()[i];
-        if (x.name != y.name || x.type != y.type || x.data != y.data) {
+    std::vector<std::pair<const Key*, const Key*>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->name() != y->name() || x->values().size() != y->values().size() ||
+            x->subkeys().size() != y->subkeys().size()) {
             return false;
         }
-    }
-    for (std::size_t i = 0; i < a.subkeys().size(); ++i) {
-        if (!identical(*a.subkeys()[i], *b.subkeys()[i])) {
-            return false;
+        for (std::size_t i = 0; i < x->values().size(); ++i) {
+            const Value& u = x->values()[i];
+            const Value& v = y->values()[i];
+            if (u.name != v.name || u.type != v.type || u.data != v.data) {
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < x->subkeys().size(); ++i) {
+            pending.emplace_back(x->subkeys()[i].get(), y->subkeys()[i].get());
         }
     }
     return true;

@@ -2,6 +2,8 @@
 // keep the case they were created with. Subkeys stand in the order Windows lists them, by name
 // without regard to case, however they were created or read; values keep their order of
 // creation.
+// Nothing here recurses: a tree as deep as memory allows is built, compared and destroyed on a
+// small stack.
 // Free of any other platform code: the hive parser and its fuzz target build on it alone.
 #pragma once
 
@@ -27,6 +29,9 @@ struct Value {
 class Key {
   public:
     explicit Key(std::string name = {}) : name_(std::move(name)) {}
+    ~Key();
+    Key(Key&&) noexcept = default;
+    Key& operator=(Key&& other) noexcept;
 
     const std::string& name() const { return name_; }
 

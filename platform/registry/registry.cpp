@@ -16,7 +16,6 @@ constexpr REGSAM kGenericWrite = 0x40000000u;
 constexpr REGSAM kGenericAll = 0x10000000u;
 constexpr REGSAM kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE_ACCESS | WRITE_DAC | WRITE_OWNER;
-constexpr std::size_t kMaxKeyName = 255;
 
 // The login name of the user this process runs for, safe as a file name.
 std::string loginName() {
@@ -41,9 +40,9 @@ HiveFile& Registry::hive(HiveId id) {
     if (!slot) {
         const auto root = rootDirectory();
         if (id == HiveId::Machine) {
-            slot = std::make_unique<HiveFile>(root / "machine.hive", false);
+            slot = std::make_unique<HiveFile>(root / "machine.hive", false, root);
         } else {
-            slot = std::make_unique<HiveFile>(root / "users" / (loginName() + ".hive"), true);
+            slot = std::make_unique<HiveFile>(root / "users" / (loginName() + ".hive"), true, root);
         }
     }
     return *slot;
@@ -89,35 +88,6 @@ std::optional<KeyRef> resolve(HKEY key) {
 
 HKEY newHandle(KeyRef ref) {
     return static_cast<HKEY>(handles().insert(std::make_shared<KeyObject>(std::move(ref))));
-}
-
-LSTATUS appendPath(LPCSTR subKey, std::vector<std::string>& path) {
-    if (subKey == nullptr) {
-        return ERROR_SUCCESS;
-    }
-    std::string_view rest = subKey;
-    if (!rest.empty() && rest.back() == '\\') {
-        rest.remove_suffix(1);
-        if (rest.empty()) {
-            return ERROR_BAD_PATHNAME;
-        }
-    }
-    while (!rest.empty()) {
-        const std::size_t cut = rest.find('\\');
-        const std::string_view name = rest.substr(0, cut);
-        if (name.empty()) {
-            return ERROR_BAD_PATHNAME;
-        }
-        if (name.size() > kMaxKeyName) {
-            return ERROR_INVALID_PARAMETER;
-        }
-        if (!hive::validKeyName(name)) {
-            return ERROR_INVALID_NAME;
-        }
-        path.emplace_back(name);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    }
-    return ERROR_SUCCESS;
 }
 
 REGSAM specificRights(REGSAM desired, bool writableHive) {

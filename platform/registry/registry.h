@@ -10,6 +10,7 @@
 
 #include "kernel/handles.h"
 #include "registry/hive_file.h"
+#include "registry/key_path.h"
 #include "win/registry.h"
 
 namespace platform::registry {
@@ -53,10 +54,6 @@ Registry& registry();
 // The key a handle stands for, or nothing when it is none.
 std::optional<KeyRef> resolve(HKEY key);
 HKEY newHandle(KeyRef ref);
-
-// Appends the names of a subkey path to path. A missing or empty subkey names the key itself;
-// one trailing backslash is allowed. Answers ERROR_SUCCESS or the error of a malformed path.
-LSTATUS appendPath(LPCSTR subKey, std::vector<std::string>& path);
 
 // The rights a request asks for, with MAXIMUM_ALLOWED and the generic rights made specific.
 REGSAM specificRights(REGSAM desired, bool writableHive);

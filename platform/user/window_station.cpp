@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "kernel/instance.h"
@@ -60,8 +61,7 @@ const std::filesystem::path& WindowStation::folder() {
     if (root != root_ || folder_.empty()) {
         root_ = root;
         folder_ = root / "station";
-        std::error_code ignored;
-        std::filesystem::create_directories(folder_, ignored);
+        createPrivateFolders(folder_);
         presence_ = UniqueFd(::open((folder_ / ("p" + std::to_string(::getpid()))).c_str(),
                                     O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (presence_) {
@@ -109,6 +109,7 @@ HWND WindowStation::allocateHandle(const std::function<bool(HWND)>& inUse) {
                     std::ofstream out(temp, std::ios::trunc);
                     out << std::hex << end << '\n';
                 }
+                ::chmod(temp.c_str(), 0600); // the umask may have left more
                 std::filesystem::rename(temp, dir / "handles");
             } else {
                 // Without a writable root the handles are at least unique in this process.
@@ -157,6 +158,7 @@ void WindowStation::publish(const Window& window) {
             return;
         }
     }
+    ::chmod(temp.c_str(), 0600); // the umask may have left more
     std::error_code error;
     std::filesystem::rename(temp, dir / name, error);
     if (!error &&

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
 #include "support/fresh_root.h"
 #include "win/kernel.h"
 
@@ -36,6 +40,24 @@ TEST_F(ModuleTest, OnlyFullPathsOfExistingLoadableFilesLoad) {
     EXPECT_EQ(LoadLibraryA("/etc/hostname"), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_FORMAT));
     EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+}
+
+TEST_F(ModuleTest, ALibraryOthersMayChangeIsRefusedWithOneLine) {
+    const auto copy = root() / "libcopy.so";
+    std::filesystem::copy_file(TEST_MODULE_PATH, copy);
+    ASSERT_EQ(::chmod(copy.c_str(), 0666), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadLibraryA(copy.c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(copy.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("may write it"), std::string::npos) << said;
+
+    ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+    HMODULE module = LoadLibraryA(copy.c_str());
+    EXPECT_NE(module, nullptr);
+    EXPECT_TRUE(FreeLibrary(module));
 }
 
 } // namespace

@@ -27,7 +27,7 @@ TEST(HiveText, WritesAReadableLayout) {
 
     // Keys stand in the order of their names, as they are listed.
     EXPECT_EQ(hive::format(root, hive::kHiveHeader),
-              "Vistrel registry hive 1\n"
+              "Vistrel registry hive 2\n"
               "\n"
               "[Empty]\n"
               "\n"
@@ -71,7 +71,7 @@ TEST(HiveText, AnyBytesComeBackExactly) {
 }
 
 TEST(HiveText, ReadsWhatPeopleWriteByHand) {
-    const std::string text = "Vistrel registry hive 1\r\n"
+    const std::string text = "Vistrel registry hive 2\r\n"
                              "; comment\r\n"
                              "# another\n"
                              "\n"
@@ -91,6 +91,46 @@ TEST(HiveText, ReadsWhatPeopleWriteByHand) {
     EXPECT_EQ(key->value("Raw")->data, bytes("ab\0", 3));
     EXPECT_NE(key->subkey("sub"), nullptr);
     EXPECT_EQ(root.subkeys().size(), 1u);
+}
+
+TEST(HiveText, ATreeFarDeeperThanAHiveMayBeIsWrittenComparedAndDestroyedOnASmallStack) {
+    // Deep enough that walking it by recursion would overflow the stack.
+    constexpr std::size_t kDepth = 200000;
+    hive::Key root;
+    hive::Key* key = &root;
+    for (std::size_t i = 0; i < kDepth; ++i) {
+        key = &key->addSubkey("k");
+    }
+    key->setValue("v", 4, bytes("\1\0\0\0", 4));
+    const std::string text = hive::format(root, hive::kHiveHeader);
+    // One section line with the whole path: the text grows with the depth, no faster.
+    const std::size_t path = 2 * kDepth - 1;
+    EXPECT_EQ(text.size(), hive::kHiveHeader.size() + std::string("\n\n[]\n").size() + path +
+                               std::string("\"v\"=dword:0x00000001\n").size());
+    EXPECT_TRUE(hive::identical(root, root));
+    hive::Key other;
+    other.addSubkey("k");
+    EXPECT_FALSE(hive::identical(root, other));
+
+    // Reading it back stops at the limit, naming the line.
+    hive::Key again;
+    const auto error = hive::parse(text, hive::kHiveHeader, again);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 3u);
+    EXPECT_NE(error->message.find("deeper than 512 levels"), std::string::npos);
+}
+
+TEST(HiveText, KeysUpToTheLimitsReadBack) {
+    hive::Key root;
+    hive::Key* key = &root;
+    for (std::size_t i = 0; i < 511; ++i) {
+        key = &key->addSubkey("k");
+    }
+    key->addSubkey(std::string(255, 'n')).setValue("", 1, "");
+    hive::Key again;
+    const auto error = hive::parse(hive::format(root, hive::kHiveHeader), hive::kHiveHeader, again);
+    ASSERT_FALSE(error) << error->message;
+    EXPECT_TRUE(hive::identical(root, again));
 }
 
 struct Damage {
@@ -117,28 +157,28 @@ TEST_P(HiveDamage, NamesTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, HiveDamage,
     ::testing::Values(
-        Damage{"", 1, "first line"}, Damage{"Vistrel registry hive 2\n", 1, "first line"},
+        Damage{"", 1, "first line"}, Damage{"Vistrel registry hive 3\n", 1, "first line"},
         Damage{"Vistrel registry export 1\n[HKEY_LOCAL_MACHINE\\x]\n", 1, "first line"},
-        Damage{"Vistrel registry hive 1\n\"a\"=sz:\"x\"\n", 2, "before the first [key]"},
-        Damage{"Vistrel registry hive 1\n[a\n", 2, "end with ]"},
-        Damage{"Vistrel registry hive 1\n[a\\\\b]\n", 2, "key name"},
-        Damage{"Vistrel registry hive 1\n[a\\]\n", 2, "key name"},
-        Damage{"Vistrel registry hive 1\n[a\x01]\n", 2, "control"},
-        Damage{"Vistrel registry hive 1\n[a]\n[A]\n", 3, "twice"},
-        Damage{"Vistrel registry hive 1\n[a]\nname=sz:\"x\"\n", 3, "value line"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"sz:\"x\"\n", 3, "expected ="},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=text:\"x\"\n", 3, "unknown value type"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=4294967296:hex:\n", 3, "too large"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz\"x\"\n", 3, "expected :"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"open\n", 3, "not closed"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"\\q\"\n", 3, "unknown escape"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"\\x4\"\n", 3, "two hexadecimal"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"a\tb\"\n", 3, "control character"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"a\" tail\n", 3, "after the value"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=binary:hex:1,2\n", 3, "two hexadecimal"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=binary:0x01\n", 3, "dword and qword"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=dword:0x123456789\n", 3, "digits"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=dword:12\n", 3, "expected the data"},
-        Damage{"Vistrel registry hive 1\n[a]\n\"x\"=sz:\"1\"\n\n\"X\"=sz:\"2\"\n", 5, "twice"}));
+        Damage{"Vistrel registry hive 2\n\"a\"=sz:\"x\"\n", 2, "before the first [key]"},
+        Damage{"Vistrel registry hive 2\n[a\n", 2, "end with ]"},
+        Damage{"Vistrel registry hive 2\n[a\\\\b]\n", 2, "key name"},
+        Damage{"Vistrel registry hive 2\n[a\\]\n", 2, "key name"},
+        Damage{"Vistrel registry hive 2\n[a\x01]\n", 2, "control"},
+        Damage{"Vistrel registry hive 2\n[a]\n[A]\n", 3, "twice"},
+        Damage{"Vistrel registry hive 2\n[a]\nname=sz:\"x\"\n", 3, "value line"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"sz:\"x\"\n", 3, "expected ="},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=text:\"x\"\n", 3, "unknown value type"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=4294967296:hex:\n", 3, "too large"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz\"x\"\n", 3, "expected :"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"open\n", 3, "not closed"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"\\q\"\n", 3, "unknown escape"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"\\x4\"\n", 3, "two hexadecimal"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"a\tb\"\n", 3, "control character"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"a\" tail\n", 3, "after the value"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=binary:hex:1,2\n", 3, "two hexadecimal"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=binary:0x01\n", 3, "dword and qword"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=dword:0x123456789\n", 3, "digits"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=dword:12\n", 3, "expected the data"},
+        Damage{"Vistrel registry hive 2\n[a]\n\"x\"=sz:\"1\"\n\n\"X\"=sz:\"2\"\n", 5, "twice"}));
 
 } // namespace

@@ -43,6 +43,10 @@ TEST_F(RegistryTest, PathsIgnoreCaseAndATrailingBackslash) {
     EXPECT_EQ(
         RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\\\CurrentControlSet", 0, KEY_READ, bad.out()),
         ERROR_BAD_PATHNAME);
+    // One trailing backslash is allowed, not two.
+    EXPECT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\\\", 0, KEY_READ, bad.out()),
+        ERROR_BAD_PATHNAME);
 }
 
 TEST_F(RegistryTest, HandlesAreSmallValuesAndAnEmptySubkeyOpensTheSameKey) {

@@ -106,6 +106,8 @@ TEST_F(PersistenceTest, AWriterKilledWhileWritingLeavesAWholeHive) {
     }
     ASSERT_EQ(written, 20u);
     expectWriterValues("k", written);
+    // What the killed writer may have left half written is gone once the hive is opened.
+    EXPECT_FALSE(std::filesystem::exists(machineHive().string() + ".tmp"));
     // And the hive takes further writes.
     auto key = open(HKEY_LOCAL_MACHINE, kWriters);
     set(key.get(), "after", REG_DWORD, dword(1));
@@ -127,6 +129,7 @@ TEST_F(PersistenceTest, AWriteCutOffHalfwayLeavesTheLastWholeHive) {
     EXPECT_LE(text.size(), static_cast<std::size_t>(kLimit));
     EXPECT_GT(text.size(), static_cast<std::size_t>(kLimit) - 100);
     expectWriterValues("cut", written);
+    EXPECT_FALSE(std::filesystem::exists(machineHive().string() + ".tmp"));
     DWORD type = 0;
     std::string bytes;
     auto key = open(HKEY_LOCAL_MACHINE, kWriters, KEY_READ);
@@ -140,7 +143,13 @@ TEST_F(PersistenceTest, ADamagedHiveAnswersBadDbOnceOnStderrAndStaysAsItWas) {
         set(key.get(), "v", REG_DWORD, dword(1));
     }
     auto key = open(HKEY_LOCAL_MACHINE, kWriters);
-    const std::string damaged = regtest::readFile(machineHive()) + "\"broken\"=dword:zz\n";
+    // Damage inside the text is named by its line: shown here in a file of the earlier format,
+    // which has no trailer to refuse it first.
+    const std::string sealed = regtest::readFile(machineHive());
+    const std::size_t body = sealed.find('\n');
+    const std::string damaged = "Vistrel registry hive 1" +
+                                sealed.substr(body, sealed.rfind("; end of hive") - body) +
+                                "\"broken\"=dword:zz\n";
     regtest::writeFile(machineHive(), damaged);
     const std::size_t badLine = 5; // header, blank, [key], "v", then the broken line
 
@@ -166,6 +175,66 @@ TEST_F(PersistenceTest, ADamagedHiveAnswersBadDbOnceOnStderrAndStaysAsItWas) {
     // The user's hive is another file and is unharmed.
     auto user = create(HKEY_CURRENT_USER, "Software\\Orvo Corporation\\Vistrel");
     EXPECT_NE(user.get(), nullptr);
+}
+
+TEST_F(PersistenceTest, AHiveCutShortAnywhereIsRefusedAndKept) {
+    {
+        auto key =
+            create(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Tessvid\\Parameters");
+        set(key.get(), "Contrast", REG_DWORD, dword(0x20));
+        set(key.get(), "Camera", REG_SZ, {"auto\0", 5});
+        auto dlls =
+            create(HKEY_LOCAL_MACHINE, "Software\\Orvo Corporation\\Shared Info\\Shared DLLs");
+        set(dlls.get(), "Tessvid.dll", REG_SZ, {"/opt/lib/libTessvid.so\0", 23});
+    }
+    const std::string whole = regtest::readFile(machineHive());
+    auto key = open(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Tessvid\\Parameters");
+
+    ::testing::internal::CaptureStderr();
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const std::string cut = whole.substr(0, length);
+        regtest::writeFile(machineHive(), cut);
+        DWORD type = 0;
+        std::string bytes;
+        EXPECT_EQ(get(key.get(), "Contrast", type, bytes), ERROR_BADDB) << length;
+        EXPECT_EQ(RegSetValueExA(key.get(), "Contrast", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>("\x21\0\0\0"), 4),
+                  ERROR_BADDB)
+            << length;
+        ASSERT_EQ(regtest::readFile(machineHive()), cut) << length;
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string first = said.substr(0, said.find('\n'));
+    EXPECT_NE(first.find(machineHive().string()), std::string::npos) << said;
+    EXPECT_NE(first.find("cut short"), std::string::npos) << said;
+
+    // The whole file reads as before.
+    regtest::writeFile(machineHive(), whole);
+    DWORD type = 0;
+    std::string bytes;
+    EXPECT_EQ(get(key.get(), "Contrast", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, dword(0x20));
+}
+
+TEST_F(PersistenceTest, AHiveOfTheEarlierFormatIsReadOnceAndSealed) {
+    regtest::writeFile(machineHive(), "Vistrel registry hive 1\n"
+                                      "\n"
+                                      "[Software\\Vistrel]\n"
+                                      "\"Left\"=dword:0x000000cb\n");
+    auto key = open(HKEY_LOCAL_MACHINE, "Software\\Vistrel", KEY_READ);
+    DWORD type = 0;
+    std::string bytes;
+    EXPECT_EQ(get(key.get(), "Left", type, bytes), ERROR_SUCCESS);
+    EXPECT_EQ(bytes, dword(0xcb));
+    const std::string sealed = regtest::readFile(machineHive());
+    EXPECT_EQ(sealed.rfind("Vistrel registry hive 2\n", 0), 0u) << sealed;
+    EXPECT_NE(sealed.find("\n; end of hive: "), std::string::npos) << sealed;
+
+    // From now on a cut is noticed.
+    regtest::writeFile(machineHive(), sealed.substr(0, sealed.find("\"Left\"")));
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(get(key.get(), "Left", type, bytes), ERROR_BADDB);
+    ::testing::internal::GetCapturedStderr();
 }
 
 TEST_F(PersistenceTest, TheUsersHiveIsForTheOwnerOnly) {

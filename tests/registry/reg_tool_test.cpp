@@ -146,6 +146,25 @@ TEST_F(RegToolTest, ADamagedHiveStopsWithItsOneLine) {
     EXPECT_EQ(regtest::readFile(machineHive()), before);
 }
 
+TEST_F(RegToolTest, ARegistryFailureIsShownWithTheSystemsText) {
+    // A folder where the hive's lock file belongs makes every write fail below the API.
+    std::filesystem::create_directory(root() / "machine.hive.lock");
+    const auto run = reg({"add", "HKLM\\Software\\x", "/v", "a", "/d", "b", "/f"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "ERROR: An I/O operation initiated by the registry failed unrecoverably. "
+                       "The registry could not read in, or write out, or flush, one of the files "
+                       "that contain the system's image of the registry.\n");
+}
+
+// A key path levels deep below HKLM.
+std::string deepKey(std::size_t levels) {
+    std::string path = "HKLM";
+    for (std::size_t i = 0; i < levels; ++i) {
+        path += "\\d";
+    }
+    return path;
+}
+
 class RegToolFailure : public RegToolTest,
                        public ::testing::WithParamInterface<std::vector<std::string>> {};
 
@@ -174,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<std::string>{"add", "HKLM\\x", "/v", "a", "/t", "REG_BINARY", "/d", "abc"},
         std::vector<std::string>{"add", "HKLM\\x", "/v", "a", "/v", "b"},
         std::vector<std::string>{"add", "HKLM\\x\\\\y"},
+        std::vector<std::string>{"add", deepKey(30000)},
         std::vector<std::string>{"delete", "HKLM", "/f"},
         std::vector<std::string>{"export", "HKLM\\x"},
         std::vector<std::string>{"import", "/nonexistent/file.reg"},

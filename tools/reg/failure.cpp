@@ -1,5 +1,7 @@
 #include "failure.h"
 
+#include "win/kernel.h"
+
 namespace regtool {
 
 void syntaxError(const std::string& detail) {
@@ -19,8 +21,19 @@ void registryError(LSTATUS status) {
     case ERROR_INVALID_NAME:
     case ERROR_INVALID_PARAMETER:
         throw Failure("ERROR: Invalid key name.");
-    default:
-        throw Failure("ERROR: The registry answered error " + std::to_string(status) + ".");
+    default: {
+        // The system's own text, as reg shows it on Windows; the number only when it has none.
+        char text[512];
+        DWORD length =
+            FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(status), 0, text, sizeof text, nullptr);
+        while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r')) {
+            --length;
+        }
+        throw Failure(length > 0
+                          ? "ERROR: " + std::string(text, length)
+                          : "ERROR: The registry answered error " + std::to_string(status) + ".");
+    }
     }
 }
 

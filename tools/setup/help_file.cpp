@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/drive_paths.h"
+#include "platform/root.h"
 #include "platform/screenshot.h"
 #include "resource_ids.h"
 #include "resources.h"
@@ -11,10 +12,14 @@
 namespace setup {
 namespace {
 
+// Files under the platform root are the owner's alone, whatever the umask.
+constexpr auto kOwnerOnly =
+    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
 // Written beside and renamed into place, so a reader never sees half a file.
 bool writeWhole(const std::filesystem::path& path, std::string_view content, std::string& error) {
     std::error_code failed;
-    std::filesystem::create_directories(path.parent_path(), failed);
+    platform::createPrivateFolders(path.parent_path());
     const std::filesystem::path partial = path.string() + ".new";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -22,6 +27,8 @@ bool writeWhole(const std::filesystem::path& path, std::string_view content, std
         if (!out.flush())
             failed = std::make_error_code(std::errc::io_error);
     }
+    if (!failed)
+        std::filesystem::permissions(partial, kOwnerOnly, failed);
     if (!failed)
         std::filesystem::rename(partial, path, failed);
     if (failed) {
@@ -82,9 +89,13 @@ bool writeIconFile(std::string& error) {
     if (iconFileCurrent())
         return true;
     const std::filesystem::path path = iconFilePath();
+    platform::createPrivateFolders(path.parent_path());
     std::error_code failed;
-    std::filesystem::create_directories(path.parent_path(), failed);
-    if (!platform::savePixelsPng(iconPicture(), path.string().c_str())) {
+    if (platform::savePixelsPng(iconPicture(), path.string().c_str()))
+        std::filesystem::permissions(path, kOwnerOnly, failed);
+    else
+        failed = std::make_error_code(std::errc::io_error);
+    if (failed) {
         error = "cannot write the program's icon " + path.string();
         return false;
     }

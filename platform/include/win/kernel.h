@@ -27,9 +27,19 @@ using LPOSVERSIONINFOA = OSVERSIONINFOA*;
 
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID);
 
+// FormatMessageA: the system's texts of error numbers, as Windows words them in English.
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200u
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000u
+#define ERROR_MR_MID_NOT_FOUND 317L
+
 extern "C" {
 PLATFORM_API DWORD GetLastError();
 PLATFORM_API void SetLastError(DWORD error);
+// Only FORMAT_MESSAGE_FROM_SYSTEM with FORMAT_MESSAGE_IGNORE_INSERTS into the caller's buffer:
+// the text ends with "\r\n" as on Windows; 0 and ERROR_MR_MID_NOT_FOUND for a number without
+// a text here, 0 and ERROR_INSUFFICIENT_BUFFER when it does not fit.
+PLATFORM_API DWORD FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
+                                  LPSTR buffer, DWORD size, void* arguments);
 
 PLATFORM_API BOOL CloseHandle(HANDLE object);
 

@@ -44,6 +44,7 @@
 // Registry results beyond the common error numbers of win/windef.h.
 #define ERROR_BAD_PATHNAME 161L
 #define ERROR_REGISTRY_IO_FAILED 1016L
+#define ERROR_NO_SYSTEM_RESOURCES 1450L
 
 struct FILETIME {
     DWORD dwLowDateTime;
