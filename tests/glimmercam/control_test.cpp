@@ -38,7 +38,8 @@ TEST_F(ControlCommands, StatusDumpsPowerDirectionAndRegisters) {
     h->model.turn(1);
     const std::string line = runControlCommand(h->model, "status");
     EXPECT_EQ(
-        line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 scene running registers ",
+        line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 scene running dropped 0 "
+                   "registers ",
                    0),
         0u)
         << line;
