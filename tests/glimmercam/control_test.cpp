@@ -28,7 +28,8 @@ TEST_F(ControlCommands, TurnAndShutterBecomeHardwareEvents) {
     EXPECT_EQ(runControlCommand(h->model, "  turn   0 "), "ok direction 0");
     EXPECT_EQ(runControlCommand(h->model, "shutter 5"), "ok shutter 5");
     EXPECT_EQ(runControlCommand(h->model, "shutter 0x7"), "ok shutter 7");
-    EXPECT_EQ(h->model.pendingNotifications(1), 4u);
+    // The second turn's notice took the place of the first one's.
+    EXPECT_EQ(h->model.pendingNotifications(1), 3u);
     EXPECT_EQ(event->signals, 4);
 }
 

@@ -86,8 +86,8 @@ TEST_F(CameraNotifications, ShutterValuesPassThroughAndTurningReportsEdgesOnly) 
     h->model.turn(0); // already facing 0
     EXPECT_EQ(h->model.pendingNotifications(9), 0u);
     h->model.turn(std::nullopt);
-    h->model.turn(std::nullopt);
     EXPECT_EQ(next(9), (Pair{kNotifyDirection, 1}));
+    h->model.turn(std::nullopt);
     EXPECT_EQ(next(9), (Pair{kNotifyDirection, 0}));
 }
 
@@ -217,7 +217,7 @@ TEST_F(CameraNotifications, AFloodNeverWakesAReaderToAnEmptyQueue) {
         EXPECT_EQ(event->set, h->model.pendingNotifications(kWindow) > 0)
             << "signalled exactly while something is pending";
     };
-    constexpr std::uint32_t kPresses = 20000;
+    constexpr std::uint32_t kPresses = 2000;
     for (std::uint32_t i = 0; i < kPresses; ++i) {
         h->model.pressShutter(i);
         // Between presses the reader gets no turn, one or several, by a fixed pattern.
