@@ -10,4 +10,18 @@ void rememberOpenHandle(const TsCamera* handle);
 void forgetOpenHandle(const TsCamera* handle);
 bool isOpenHandle(const TsCamera* handle);
 
+// A record the library makes for its own short use, known for the life of this object.
+class OpenHandleScope {
+  public:
+    explicit OpenHandleScope(const TsCamera* handle) : handle_(handle) {
+        rememberOpenHandle(handle);
+    }
+    ~OpenHandleScope() { forgetOpenHandle(handle_); }
+    OpenHandleScope(const OpenHandleScope&) = delete;
+    OpenHandleScope& operator=(const OpenHandleScope&) = delete;
+
+  private:
+    const TsCamera* handle_;
+};
+
 } // namespace tessvid
