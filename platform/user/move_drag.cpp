@@ -1,6 +1,7 @@
 #include "user/move_drag.h"
 
 #include "user/input_state.h"
+#include "user/saturating.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
 
