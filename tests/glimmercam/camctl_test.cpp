@@ -138,16 +138,20 @@ TEST_F(Camctl, BadCommandsGetOneErrorLineAndExitOne) {
 TEST_F(Camctl, SilentClientsOfTheChannelDoNotHoldItUp) {
     // Under this clock no client is ever dropped for silence: camctl is served beside them.
     platform::ScopedVirtualClock clock;
-    test::settle();
-    ControlClient silent(test::controlSocket());
-    ControlClient midLine(test::controlSocket());
-    ASSERT_TRUE(silent.connected() && midLine.connected());
-    ASSERT_TRUE(midLine.send("tur"));
-    Outcome run = camctl({"shutter", "5"});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "shutter 5\n");
-    ASSERT_TRUE(midLine.send("n 1\n"));
-    EXPECT_EQ(midLine.line(), "ok direction 1");
+    {
+        test::settle();
+        ControlClient silent(test::controlSocket());
+        ControlClient midLine(test::controlSocket());
+        ASSERT_TRUE(silent.connected() && midLine.connected());
+        ASSERT_TRUE(midLine.send("tur"));
+        Outcome run = camctl({"shutter", "5"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "shutter 5\n");
+        ASSERT_TRUE(midLine.send("n 1\n"));
+        EXPECT_EQ(midLine.line(), "ok direction 1");
+    }
+    // The channel's thread reads the clock: it ends before this clock goes.
+    ASSERT_TRUE(test::unload());
 }
 
 TEST_F(Camctl, WithoutARunningCameraItSaysSoAndExitsOne) {
