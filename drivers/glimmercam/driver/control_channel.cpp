@@ -94,9 +94,7 @@ ControlChannel::~ControlChannel() {
         (void)!::write(stopWrite_, &stop, 1);
         thread_.join();
     }
-    for (const Client& client : clients_) {
-        ::close(client.fd);
-    }
+    clients_.clear();
     if (listener_ >= 0) {
         ::close(listener_);
         std::error_code ignored;
@@ -133,7 +131,7 @@ void ControlChannel::run() {
         for (const Client& client : clients_) {
             const short events = static_cast<short>((client.closing ? 0 : POLLIN) |
                                                     (client.unsent.empty() ? 0 : POLLOUT));
-            fds.push_back({client.fd, events, 0});
+            fds.push_back({client.socket.get(), events, 0});
         }
         const int ready = ::poll(fds.data(), fds.size(), pollTimeout(nowMs()));
         if (ready < 0 && errno != EINTR) {
@@ -163,8 +161,6 @@ void ControlChannel::run() {
             }
             if (keep) {
                 kept.push_back(std::move(client));
-            } else {
-                ::close(client.fd);
             }
         }
         clients_ = std::move(kept);
@@ -176,24 +172,22 @@ void ControlChannel::run() {
 
 void ControlChannel::accept(std::uint64_t now) {
     while (clients_.size() < kMaxClients) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) {
+        Client client;
+        client.socket =
+            UniqueFd(::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (client.socket.get() < 0) {
             return; // none left waiting (or one gave up before it was taken)
         }
-        Client client;
-        client.fd = fd;
         client.lastHeard = now;
-        if (!sameUser(fd)) {
+        if (!sameUser(client.socket.get())) {
             client.unsent = "error: permission denied\n";
             client.closing = true;
         }
         // Sent at once: a refused client is not kept waiting for the next round.
         if (!client.unsent.empty() && !send(client, now)) {
-            ::close(fd);
             continue;
         }
         if (client.closing && client.unsent.empty()) {
-            ::close(fd);
             continue;
         }
         clients_.push_back(std::move(client));
@@ -202,7 +196,7 @@ void ControlChannel::accept(std::uint64_t now) {
 
 bool ControlChannel::receive(Client& client, std::uint64_t now) {
     char chunk[512];
-    const ssize_t n = ::recv(client.fd, chunk, sizeof chunk, 0);
+    const ssize_t n = ::recv(client.socket.get(), chunk, sizeof chunk, 0);
     if (n < 0) {
         return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
     }
@@ -226,8 +220,8 @@ bool ControlChannel::receive(Client& client, std::uint64_t now) {
 }
 
 bool ControlChannel::send(Client& client, std::uint64_t now) {
-    const ssize_t n =
-        ::send(client.fd, client.unsent.data(), client.unsent.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = ::send(client.socket.get(), client.unsent.data(), client.unsent.size(),
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
         return errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
     }

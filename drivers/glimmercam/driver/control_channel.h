@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/line_reader.h"
+#include "driver/unique_fd.h"
 
 namespace glimmercam {
 
@@ -37,7 +38,7 @@ class ControlChannel {
 
   private:
     struct Client {
-        int fd = -1;
+        UniqueFd socket;
         LineReader reader;
         std::string unsent;
         std::uint64_t lastHeard = 0;
@@ -56,7 +57,7 @@ class ControlChannel {
     int listener_ = -1;
     int stopRead_ = -1;
     int stopWrite_ = -1;
-    std::vector<Client> clients_; // the channel's thread only
+    std::vector<Client> clients_; // the channel's thread only; a client closes as it goes
     std::thread thread_;
 };
 
