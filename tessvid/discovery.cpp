@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "open_handles.h"
 #include "registers.h"
 #include "tessvid.h"
 
@@ -94,6 +95,7 @@ TESSVID_API BOOLEAN TS_IsCameraAvailable() {
     record->device = HandleToULong(device);
     record->worker = 0;
     record->event = 0;
+    const tessvid::OpenHandleScope known(record.get());
     const DWORD power = tessvid::powerStatus(record.get());
     CloseHandle(device);
     return power == 0 ? 1 : 0;

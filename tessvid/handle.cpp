@@ -4,6 +4,7 @@
 
 #include "discovery.h"
 #include "monitor.h"
+#include "open_handles.h"
 #include "tessvid.h"
 
 using namespace tessvid;
@@ -40,6 +41,8 @@ TESSVID_API TsCamera* TS_Open(HWND window, DWORD reserved) {
     handle->worker = 0;
     handle->event = 0;
     handle->reserved = reserved;
+    // Known from here on, so that the requests of the opening itself pass the validity check.
+    rememberOpenHandle(handle);
 
     handle->eventMessage = RegisterWindowMessageA("TessvidEvent");
     handle->errorMessage = RegisterWindowMessageA("TsError");
@@ -62,6 +65,7 @@ TESSVID_API BOOL TS_Close(TsCamera* handle) {
             return FALSE; // still open, worker running; the caller may try again
         }
     }
+    forgetOpenHandle(handle);
     std::unique_ptr<CameraAllocation> allocation(&allocationOf(handle));
     stopEventMonitor(*allocation);
     if (handle->event != 0) {

@@ -1,9 +1,11 @@
 #include <cstring>
 
 #include "camera.h"
+#include "open_handles.h"
 
 bool TsIsValidHandle(TsCamera* handle) {
-    if (handle == nullptr) {
+    // Null, never opened, or already closed: there is no record of ours to mark.
+    if (handle == nullptr || !tessvid::isOpenHandle(handle)) {
         return false;
     }
     if (handle->size != tessvid::kRecordSize) {

@@ -2,6 +2,7 @@
 // key of the program.
 #include "resources/resource_ids.h"
 #include "shell/camera_dialog.h"
+#include "shell/reachable_position.h"
 #include "win/registry.h"
 
 namespace {
@@ -56,9 +57,17 @@ BOOL CCameraDlg::RestoreWindowPosition() {
         readNumber(key, names.top, top);
         RegCloseKey(key);
     }
-    // Not moved into the screen: the place is taken as it was stored.
-    SetWindowPos(nullptr, static_cast<LONG>(left), static_cast<LONG>(top), 0, 0,
-                 SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The stored place is kept while the caption can be reached there; a place off the
+    // visible screen would leave the window out of sight and out of reach.
+    RECT window{};
+    GetWindowRect(&window);
+    // The platform's screen is the display's whole root window, which spans every monitor.
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    const POINT place =
+        ReachablePosition(POINT{static_cast<LONG>(left), static_cast<LONG>(top)},
+                          SIZE{window.right - window.left, window.bottom - window.top}, screen,
+                          GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION));
+    SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     return TRUE;
 }
 

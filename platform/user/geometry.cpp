@@ -1,6 +1,7 @@
 #include "user/geometry.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "user/window_table.h"
 
@@ -24,10 +25,10 @@ Insets nonClient(DWORD style, DWORD exStyle) {
 }
 
 int width(const RECT& rect) {
-    return rect.right - rect.left;
+    return subClamped(rect.right, rect.left);
 }
 int height(const RECT& rect) {
-    return rect.bottom - rect.top;
+    return subClamped(rect.bottom, rect.top);
 }
 
 bool contains(const RECT& rect, POINT point) {
@@ -57,11 +58,19 @@ RECT bounds(const RECT& a, const RECT& b) {
 }
 
 RECT offset(RECT rect, int dx, int dy) {
-    rect.left += dx;
-    rect.right += dx;
-    rect.top += dy;
-    rect.bottom += dy;
+    rect.left = addClamped(rect.left, dx);
+    rect.right = addClamped(rect.right, dx);
+    rect.top = addClamped(rect.top, dy);
+    rect.bottom = addClamped(rect.bottom, dy);
     return rect;
+}
+
+RECT placed(int x, int y, int cx, int cy) {
+    cx = std::max(0, cx);
+    cy = std::max(0, cy);
+    x = std::min(x, std::numeric_limits<int>::max() - cx);
+    y = std::min(y, std::numeric_limits<int>::max() - cy);
+    return RECT{x, y, x + cx, y + cy};
 }
 
 POINT windowOrigin(const Window& window) {
@@ -70,7 +79,7 @@ POINT windowOrigin(const Window& window) {
     }
     const Window* parent = windows().get(window.parent);
     POINT origin = parent != nullptr ? clientOrigin(*parent) : POINT{};
-    return POINT{origin.x + window.rect.left, origin.y + window.rect.top};
+    return POINT{addClamped(origin.x, window.rect.left), addClamped(origin.y, window.rect.top)};
 }
 
 RECT clientArea(const Window& window) {
@@ -79,18 +88,20 @@ RECT clientArea(const Window& window) {
     const int h = height(window.rect);
     const int left = std::min(insets.left, w);
     const int top = std::min(insets.top, h);
-    return RECT{left, top, std::max(left, w - insets.right), std::max(top, h - insets.bottom)};
+    return RECT{left, top, std::max(left, subClamped(w, insets.right)),
+                std::max(top, subClamped(h, insets.bottom))};
 }
 
 POINT clientOrigin(const Window& window) {
     const POINT origin = windowOrigin(window);
     const RECT area = clientArea(window);
-    return POINT{origin.x + area.left, origin.y + area.top};
+    return POINT{addClamped(origin.x, area.left), addClamped(origin.y, area.top)};
 }
 
 RECT screenRect(const Window& window) {
     const POINT origin = windowOrigin(window);
-    return RECT{origin.x, origin.y, origin.x + width(window.rect), origin.y + height(window.rect)};
+    return RECT{origin.x, origin.y, addClamped(origin.x, width(window.rect)),
+                addClamped(origin.y, height(window.rect))};
 }
 
 RECT clientRect(const Window& window) {
@@ -151,7 +162,7 @@ RECT systemMenuBox(const Window& window) {
 
 LRESULT hitTest(const Window& window, POINT screen) {
     const POINT origin = windowOrigin(window);
-    const POINT point{screen.x - origin.x, screen.y - origin.y};
+    const POINT point{subClamped(screen.x, origin.x), subClamped(screen.y, origin.y)};
     const RECT whole{0, 0, width(window.rect), height(window.rect)};
     if (!contains(whole, point)) {
         return HTNOWHERE;

@@ -7,6 +7,7 @@
 // sunken client edge 2 more and a static edge 1 more.
 #pragma once
 
+#include "user/saturating.h"
 #include "user/window.h"
 
 namespace platform::user {
@@ -37,6 +38,7 @@ inline bool hasCaption(DWORD style) {
 // The non-client thickness on each side.
 Insets nonClient(DWORD style, DWORD exStyle);
 
+// Sizes and offsets saturate rather than wrap (see saturating.h).
 int width(const RECT& rect);
 int height(const RECT& rect);
 bool contains(const RECT& rect, POINT point);
@@ -44,6 +46,9 @@ bool empty(const RECT& rect);
 RECT intersection(const RECT& a, const RECT& b);
 RECT bounds(const RECT& a, const RECT& b);
 RECT offset(RECT rect, int dx, int dy);
+// A rectangle of the given size at (x, y); the origin is held back from the end of the int
+// range so that the size is kept whole.
+RECT placed(int x, int y, int cx, int cy);
 
 // Screen position of the window's top-left corner and of its client area's.
 POINT windowOrigin(const Window& window);

@@ -1,6 +1,7 @@
 #include "user/move_drag.h"
 
 #include "user/input_state.h"
+#include "user/saturating.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
 
@@ -52,8 +53,10 @@ bool takeMoveDragInput(const QueuedInput& input) {
         const auto& event = input.event;
         switch (event.kind) {
         case display::InputKind::MouseMove:
-            to = POINT{state.moveStartWindow.x + event.point.x - state.moveStartPointer.x,
-                       state.moveStartWindow.y + event.point.y - state.moveStartPointer.y};
+            to = POINT{saturate(std::int64_t{state.moveStartWindow.x} + event.point.x -
+                                state.moveStartPointer.x),
+                       saturate(std::int64_t{state.moveStartWindow.y} + event.point.y -
+                                state.moveStartPointer.y)};
             place = to.x != state.moveLast.x || to.y != state.moveLast.y;
             state.moveLast = to;
             break;

@@ -65,14 +65,10 @@ BOOL setWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx, int cy, U
             return FALSE;
         }
         const RECT old = window->rect;
-        RECT next = old;
-        if ((flags & SWP_NOMOVE) == 0) {
-            next = offset(next, pos.x - old.left, pos.y - old.top);
-        }
-        if ((flags & SWP_NOSIZE) == 0) {
-            next.right = next.left + std::max(0, pos.cx);
-            next.bottom = next.top + std::max(0, pos.cy);
-        }
+        const bool move = (flags & SWP_NOMOVE) == 0;
+        const bool size = (flags & SWP_NOSIZE) == 0;
+        const RECT next = placed(move ? pos.x : old.left, move ? pos.y : old.top,
+                                 size ? pos.cx : width(old), size ? pos.cy : height(old));
         moved = !sameOrigin(old, next);
         sized = !sameSize(old, next);
         const bool wasVisible = reallyVisible(*window);
@@ -415,11 +411,11 @@ PLATFORM_API int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    const LONG dx = a.x - b.x;
-    const LONG dy = a.y - b.y;
+    const LONG dx = subClamped(a.x, b.x);
+    const LONG dy = subClamped(a.y, b.y);
     for (UINT i = 0; points != nullptr && i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
+        points[i].x = addClamped(points[i].x, dx);
+        points[i].y = addClamped(points[i].y, dy);
     }
     SetLastError(ERROR_SUCCESS);
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
@@ -485,7 +481,7 @@ PLATFORM_API BOOL SetWindowPlacement(HWND handle, const WINDOWPLACEMENT* placeme
     }
     if (restored) {
         const RECT& r = placement->rcNormalPosition;
-        setWindowPos(handle, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        setWindowPos(handle, nullptr, r.left, r.top, width(r), height(r),
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
     showWindow(handle, static_cast<int>(placement->showCmd));
@@ -499,10 +495,10 @@ PLATFORM_API BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD 
         return FALSE;
     }
     const Insets insets = nonClient(style, exStyle);
-    rect->left -= insets.left;
-    rect->top -= insets.top + (menu ? GetSystemMetrics(SM_CYMENU) : 0);
-    rect->right += insets.right;
-    rect->bottom += insets.bottom;
+    rect->left = subClamped(rect->left, insets.left);
+    rect->top = subClamped(rect->top, insets.top + (menu ? GetSystemMetrics(SM_CYMENU) : 0));
+    rect->right = addClamped(rect->right, insets.right);
+    rect->bottom = addClamped(rect->bottom, insets.bottom);
     return TRUE;
 }
 

@@ -54,10 +54,10 @@ PLATFORM_API BOOL InflateRect(LPRECT rect, int dx, int dy) {
     if (rect == nullptr) {
         return FALSE;
     }
-    rect->left -= dx;
-    rect->right += dx;
-    rect->top -= dy;
-    rect->bottom += dy;
+    rect->left = platform::user::subClamped(rect->left, dx);
+    rect->right = platform::user::addClamped(rect->right, dx);
+    rect->top = platform::user::subClamped(rect->top, dy);
+    rect->bottom = platform::user::addClamped(rect->bottom, dy);
     return TRUE;
 }
 

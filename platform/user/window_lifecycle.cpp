@@ -131,8 +131,8 @@ PLATFORM_API HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
             height = screen.cy * 3 / 4;
         }
     }
-    window->rect =
-        RECT{orZero(x), orZero(y), orZero(x) + orZero(width), orZero(y) + orZero(height)};
+    window->rect = RECT{orZero(x), orZero(y), addClamped(orZero(x), orZero(width)),
+                        addClamped(orZero(y), orZero(height))};
     window->normalRect = window->rect;
     {
         auto guard = windows().lock();

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "control_socket_client.h"
 #include "driver_fixture.h"
+#include "platform/clock.h"
 
 extern char** environ;
 
@@ -131,6 +133,25 @@ TEST_F(Camctl, BadCommandsGetOneErrorLineAndExitOne) {
         EXPECT_EQ(run.err.rfind("camctl: ", 0), 0u) << run.err;
     }
     EXPECT_EQ(test::status().position, 0);
+}
+
+TEST_F(Camctl, SilentClientsOfTheChannelDoNotHoldItUp) {
+    // Under this clock no client is ever dropped for silence: camctl is served beside them.
+    platform::ScopedVirtualClock clock;
+    {
+        test::settle();
+        ControlClient silent(test::controlSocket());
+        ControlClient midLine(test::controlSocket());
+        ASSERT_TRUE(silent.connected() && midLine.connected());
+        ASSERT_TRUE(midLine.send("tur"));
+        Outcome run = camctl({"shutter", "5"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "shutter 5\n");
+        ASSERT_TRUE(midLine.send("n 1\n"));
+        EXPECT_EQ(midLine.line(), "ok direction 1");
+    }
+    // The channel's thread reads the clock: it ends before this clock goes.
+    ASSERT_TRUE(test::unload());
 }
 
 TEST_F(Camctl, WithoutARunningCameraItSaysSoAndExitsOne) {

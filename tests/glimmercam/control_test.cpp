@@ -28,7 +28,8 @@ TEST_F(ControlCommands, TurnAndShutterBecomeHardwareEvents) {
     EXPECT_EQ(runControlCommand(h->model, "  turn   0 "), "ok direction 0");
     EXPECT_EQ(runControlCommand(h->model, "shutter 5"), "ok shutter 5");
     EXPECT_EQ(runControlCommand(h->model, "shutter 0x7"), "ok shutter 7");
-    EXPECT_EQ(h->model.pendingNotifications(1), 4u);
+    // The second turn's notice took the place of the first one's.
+    EXPECT_EQ(h->model.pendingNotifications(1), 3u);
     EXPECT_EQ(event->signals, 4);
 }
 
@@ -38,7 +39,8 @@ TEST_F(ControlCommands, StatusDumpsPowerDirectionAndRegisters) {
     h->model.turn(1);
     const std::string line = runControlCommand(h->model, "status");
     EXPECT_EQ(
-        line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 scene running registers ",
+        line.rfind("ok power 0 direction 1 position 1 busy 0 control 0x00 scene running dropped 0 "
+                   "registers ",
                    0),
         0u)
         << line;

@@ -187,20 +187,28 @@ TEST_F(CameraDriver, MissingOrMalformedStoredValuesStartAtFactoryValues) {
     EXPECT_EQ(test::getRegister(kRegBrightness), 5);
 }
 
-TEST_F(CameraDriver, TheDriverSaysItIsReadyWhenItStarts) {
+TEST_F(CameraDriver, InitializedIsOneOnlyWhileTheCameraIsReady) {
+    platform::ScopedVirtualClock clock;
     deleteMachineValue(kParametersKeyNt, "Initialized");
-    ASSERT_EQ(machineDword(kParametersKeyNt, "Initialized"), std::nullopt);
-    HANDLE device = open();
+    HANDLE device = open(); // the camera powers up under this clock
     ASSERT_NE(device, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(machineDword(kParametersKeyNt, "Initialized"), 1u);
+    EXPECT_EQ(machineDword(kParametersKeyNt, "Initialized"), 0u) << "powering up";
+    EXPECT_EQ(readRegister(device, kRegBrightness), 255u);
+    EXPECT_EQ(machineDword(kParametersKeyNt, "Initialized"), 0u) << "still busy";
+    clock->advance(Camera::kPowerUpMs);
+    EXPECT_EQ(readRegister(device, kRegBrightness), 32u);
+    EXPECT_EQ(machineDword(kParametersKeyNt, "Initialized"), 1u) << "ready";
     CloseHandle(device);
+    ASSERT_TRUE(test::unload());
+    EXPECT_EQ(machineDword(kParametersKeyNt, "Initialized"), 0u) << "stopped";
 }
 
 TEST_F(CameraDriver, OnTheNineXFamilySettingsLiveInTheMakersKey) {
     platform::setPlatformFamily(VER_PLATFORM_WIN32_WINDOWS);
     ASSERT_TRUE(install());
-    EXPECT_EQ(machineDword(kParametersKey9x, "Initialized"), 1u);
+    EXPECT_EQ(machineDword(kParametersKey9x, "Initialized"), 0u) << "no camera running yet";
     test::settle();
+    EXPECT_EQ(machineDword(kParametersKey9x, "Initialized"), 1u);
     test::setRegister(kRegColor, 44);
     test::flushSettings();
     EXPECT_EQ(machineDword(kParametersKey9x, "Color"), 44u);

@@ -64,6 +64,10 @@ TEST_F(CameraEvents, AWaitingThreadGetsEveryNoticeInOrderOneSignalEach) {
     test::turn(1);
     test::pressShutter(shutterValues[1]);
     test::pressShutter(shutterValues[2]);
+    // A newer direction takes the place of one still pending: let the first be read.
+    while (test::pendingNotifications(kWindow) != 0) {
+        std::this_thread::yield();
+    }
     test::turn(0);
     test::pressShutter(shutterValues[3]);
     worker.join();

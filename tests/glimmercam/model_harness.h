@@ -81,7 +81,7 @@ class ModelHarness {
     }
 
     std::uint32_t now = 5000;
-    std::map<std::uint32_t, std::shared_ptr<CountingEvent>> events;
+    std::map<std::uint32_t, EventRef> events;
     std::vector<PictureSettings> stored;
     DeviceModel model;
 };

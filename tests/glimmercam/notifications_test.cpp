@@ -1,5 +1,8 @@
 // Notifications: per window, per kind, in order, with the event signalled while any is
 // pending.
+#include <future>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "support/fresh_root.h"
@@ -83,8 +86,8 @@ TEST_F(CameraNotifications, ShutterValuesPassThroughAndTurningReportsEdgesOnly) 
     h->model.turn(0); // already facing 0
     EXPECT_EQ(h->model.pendingNotifications(9), 0u);
     h->model.turn(std::nullopt);
-    h->model.turn(std::nullopt);
     EXPECT_EQ(next(9), (Pair{kNotifyDirection, 1}));
+    h->model.turn(std::nullopt);
     EXPECT_EQ(next(9), (Pair{kNotifyDirection, 0}));
 }
 
@@ -122,13 +125,113 @@ TEST_F(CameraNotifications, ClosingAFileForgetsTheWindowsItRegistered) {
     EXPECT_EQ(next(7), (Pair{kNotifyShutter, 1}));
 }
 
-TEST_F(CameraNotifications, AFullQueueDropsItsOldestNotice) {
+TEST_F(CameraNotifications, ABurstOfPressesArrivesWholeAndInOrder) {
     listen(8, {kNotifyShutter});
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        h->model.pressShutter(i);
+    }
+    for (std::uint32_t i = 0; i < 100; ++i) {
+        ASSERT_EQ(next(8), (Pair{kNotifyShutter, i})) << i;
+    }
+    EXPECT_EQ(h->model.status().droppedNotices, 0u);
+}
+
+TEST_F(CameraNotifications, ALaterDirectionReplacesOneStillPending) {
+    listen(8, {kNotifyShutter, kNotifyDirection});
+    h->model.turn(1);
+    h->model.pressShutter(5);
+    h->model.turn(0);
+    h->model.pressShutter(7);
+    h->model.turn(1);
+    EXPECT_EQ(next(8), (Pair{kNotifyShutter, 5}));
+    EXPECT_EQ(next(8), (Pair{kNotifyShutter, 7}));
+    EXPECT_EQ(next(8), (Pair{kNotifyDirection, 1}));
+    EXPECT_EQ(next(8), (Pair{ERROR_NO_MORE_ITEMS, 0}));
+}
+
+TEST_F(CameraNotifications, AFullQueueDropsItsOldestPressesAndCountsThem) {
+    listen(8, {kNotifyShutter, kNotifyDirection});
+    listen(9, {kNotifyDirection});
+    h->model.turn(1);
     for (std::uint32_t i = 0; i < Notifications::kMaxQueue + 3; ++i) {
         h->model.pressShutter(i);
     }
     EXPECT_EQ(h->model.pendingNotifications(8), Notifications::kMaxQueue);
-    EXPECT_EQ(next(8), (Pair{kNotifyShutter, 3}));
+    EXPECT_EQ(h->model.status().droppedNotices, 4u);
+    // The direction is kept; the presses that remain are the latest ones, in order.
+    EXPECT_EQ(next(8), (Pair{kNotifyDirection, 1}));
+    EXPECT_EQ(next(8), (Pair{kNotifyShutter, 4}));
+    EXPECT_EQ(next(9), (Pair{kNotifyDirection, 1}));
+}
+
+// The reader's event, auto-reset as the platform's is, that looks at the model each time it is
+// signalled: from another thread, so that it finds the model's lock taken while the signal is
+// given under it.
+class ProbingEvent final : public EventObject {
+  public:
+    ProbingEvent(const DeviceModel& model, std::uint32_t window) : model_(model), window_(window) {}
+    void signal() override {
+        const auto pending = std::async(std::launch::async, [this] {
+                                 return model_.pendingUnlessLocked(window_);
+                             }).get();
+        if (pending) {
+            ++unlockedSignals;
+        }
+        set = true;
+    }
+    // The reader's wait: true when a signal was there to consume.
+    bool consume() { return std::exchange(set, false); }
+
+    bool set = false;
+    int unlockedSignals = 0;
+
+  private:
+    const DeviceModel& model_;
+    const std::uint32_t window_;
+};
+
+// A flood of presses against a reader that wakes at every possible point between them: each
+// signal comes under the driver's lock and only while something is pending, so no read the
+// signal starts finds the queue empty.
+TEST_F(CameraNotifications, AFloodNeverWakesAReaderToAnEmptyQueue) {
+    constexpr std::uint32_t kWindow = 0xA30;
+    auto event = std::make_shared<ProbingEvent>(h->model, kWindow);
+    h->events[4000] = event;
+    ASSERT_EQ(h->send(kIoctlRegisterEvent, ModelHarness::words(kWindow, 4000), 0).reply.error, 0u);
+    ASSERT_EQ(
+        h->send(kIoctlEnableNotify, ModelHarness::words(kWindow, kNotifyShutter), 0).reply.error,
+        0u);
+    int emptyReads = 0;
+    std::uint32_t delivered = 0;
+    auto wakeAndRead = [&] {
+        if (!event->consume()) {
+            return;
+        }
+        const auto notice = next(kWindow);
+        if (notice.first != kNotifyShutter) {
+            ++emptyReads;
+        } else {
+            EXPECT_GE(notice.second, delivered) << "in order";
+            delivered = notice.second + 1;
+        }
+        EXPECT_EQ(event->set, h->model.pendingNotifications(kWindow) > 0)
+            << "signalled exactly while something is pending";
+    };
+    constexpr std::uint32_t kPresses = 2000;
+    for (std::uint32_t i = 0; i < kPresses; ++i) {
+        h->model.pressShutter(i);
+        // Between presses the reader gets no turn, one or several, by a fixed pattern.
+        for (std::uint32_t turns = (i * 7) % 5; turns > 0; --turns) {
+            wakeAndRead();
+        }
+    }
+    while (event->set) {
+        wakeAndRead();
+    }
+    EXPECT_EQ(emptyReads, 0);
+    EXPECT_EQ(event->unlockedSignals, 0) << "every signal is given under the driver's lock";
+    EXPECT_EQ(h->model.pendingNotifications(kWindow), 0u);
+    EXPECT_EQ(delivered, kPresses);
 }
 
 TEST_F(CameraNotifications, TheWindowTableIsBounded) {

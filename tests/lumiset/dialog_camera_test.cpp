@@ -66,7 +66,7 @@ TEST_F(CameraDialogTest, TheCameraIsOpenAndTheDisplayKeptAwakeWhileTheDialogRuns
 
 TEST_F(CameraDialogTest, ADriverThatNeverReportsReadinessDelaysThePictureTenSeconds) {
     installCamera();
-    glimmercam::test::status(); // the driver runs and has written its flag
+    glimmercam::test::settle(); // the driver runs and has said once that it is ready
     storeDriverParameter("Initialized", 0);
     clock->clearPauses();
     CCameraDlg dialog;

@@ -179,7 +179,9 @@ void DialogTest::useLocale(const char* locale) {
 std::vector<RegisterWrite> DialogTest::registerWrites() {
     std::vector<RegisterWrite> writes;
     for (const auto& request : glimmercam::test::requests()) {
-        if (request.input.size() >= 3 && request.input[0] == glimmercam::kCmdWriteRegister) {
+        // Only a command request: an event request's window handle may begin with the same byte.
+        if (request.code == glimmercam::kIoctlCommand3 && request.input.size() >= 3 &&
+            request.input[0] == glimmercam::kCmdWriteRegister) {
             writes.push_back({request.input[1], request.input[2]});
         }
     }

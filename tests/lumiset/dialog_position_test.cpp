@@ -1,5 +1,7 @@
 // The main window's remembered place: one pair of values per layout in the user's key, the
-// defaults for a first run, and places taken as stored.
+// defaults for a first run, places taken as stored while the caption can be reached there, and
+// brought back onto the screen when not.
+#include <limits>
 #include <optional>
 
 #include "dialog_fixture.h"
@@ -23,12 +25,15 @@ class PositionTest : public DialogTest {
     // Runs the compact dialog (no camera), moving it to `moveTo` before closing when given;
     // answers where it opened.
     POINT runCompact(std::optional<POINT> moveTo = std::nullopt) {
+        const RECT place = runCompactRect(moveTo);
+        return POINT{place.left, place.top};
+    }
+    RECT runCompactRect(std::optional<POINT> moveTo = std::nullopt) {
         CCameraDlg dialog;
-        POINT opened{};
+        RECT opened{};
         whileModal([this] { answerBox(); });
         runDialog(dialog, [&] {
-            const RECT place = windowRect(dialog.m_hWnd);
-            opened = POINT{place.left, place.top};
+            opened = windowRect(dialog.m_hWnd);
             if (moveTo) {
                 dialog.SetWindowPos(nullptr, moveTo->x, moveTo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             }
@@ -65,9 +70,6 @@ TEST_F(PositionTest, EachLayoutReadsItsOwnPairAndAMissingValueTakesItsDefault) {
          {{"WindowPositionWithOverlay_Left", 400}, {"WindowPositionWithOverlay_Top", 300}},
          {203, 67}},
         {"only the top stored", {{"WindowPositionNonOverlay_Top", 150}}, {203, 150}},
-        {"off the screen, and left there",
-         {{"WindowPositionNonOverlay_Left", 5000}, {"WindowPositionNonOverlay_Top", 5000}},
-         {5000, 5000}},
         {"negative, as a signed number",
          {{"WindowPositionNonOverlay_Left", static_cast<DWORD>(-40)},
           {"WindowPositionNonOverlay_Top", 10}},
@@ -81,6 +83,41 @@ TEST_F(PositionTest, EachLayoutReadsItsOwnPairAndAMissingValueTakesItsDefault) {
         const POINT opened = runCompact();
         EXPECT_EQ(opened.x, c.expected.x) << c.what;
         EXPECT_EQ(opened.y, c.expected.y) << c.what;
+        platform::input::reset();
+    }
+}
+
+// A place where the caption cannot be reached brings the window wholly onto the 1280 x 1024
+// screen, at the nearest place; the coordinates are read as signed numbers of any size.
+TEST_F(PositionTest, APlaceThatHidesTheCaptionIsBroughtBackOntoTheScreen) {
+    recordLibraryPath();
+    constexpr LONG kFlush = std::numeric_limits<LONG>::min(); // against the far edge
+    const struct {
+        const char* what;
+        DWORD left;
+        DWORD top;
+        POINT expected;
+    } cases[] = {
+        {"beyond the bottom right", 3000, 2000, {kFlush, kFlush}},
+        {"far beyond", 5000, 5000, {kFlush, kFlush}},
+        {"the largest number", 0x7FFFFFFF, 0x7FFFFFFF, {kFlush, kFlush}},
+        {"the most negative number", 0x80000000, 0x80000000, {0, 0}},
+        {"only the left too large", 0x7FFFFFFF, 100, {kFlush, 100}},
+        {"caption above the screen", 300, static_cast<DWORD>(-5), {300, 0}},
+        {"caption below the screen", 300, 1010, {300, kFlush}},
+        {"wholly off to the left", static_cast<DWORD>(-5000), 100, {0, 100}},
+    };
+    for (const auto& c : cases) {
+        RegDeleteKeyA(HKEY_CURRENT_USER, kProgramKey);
+        storePosition("WindowPositionNonOverlay_Left", c.left);
+        storePosition("WindowPositionNonOverlay_Top", c.top);
+        const RECT opened = runCompactRect();
+        const LONG width = opened.right - opened.left;
+        const LONG height = opened.bottom - opened.top;
+        EXPECT_EQ(opened.left, c.expected.x == kFlush ? 1280 - width : c.expected.x) << c.what;
+        EXPECT_EQ(opened.top, c.expected.y == kFlush ? 1024 - height : c.expected.y) << c.what;
+        EXPECT_GE(opened.left, 0) << c.what;
+        EXPECT_LE(opened.right, 1280) << c.what;
         platform::input::reset();
     }
 }

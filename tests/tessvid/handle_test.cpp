@@ -157,14 +157,61 @@ TEST_F(HandleTest, RefusedControlReadWritesNothing) {
 
 TEST_F(HandleTest, NullAndDamagedHandlesAreRefusedWithoutARequest) {
     EXPECT_EQ(TS_Close(nullptr), FALSE);
-    TsCamera damaged{};
-    damaged.size = 35;
-    EXPECT_EQ(TS_Close(&damaged), FALSE);
-    EXPECT_EQ(damaged.status, 4u);
-    damaged.status = 0;
-    TS_SetBrightness(&damaged, 10);
-    EXPECT_EQ(damaged.status, 4u);
+    // A handle of ours whose size field was overwritten is marked damaged.
+    MessageWindow window;
+    TsCamera* handle = TS_Open(window.get(), 0);
+    ASSERT_NE(handle, nullptr);
+    test::clearRequests();
+    handle->size = 35;
+    EXPECT_EQ(TS_Close(handle), FALSE);
+    EXPECT_EQ(handle->status, 4u);
+    handle->status = 0;
+    TS_SetBrightness(handle, 10);
+    EXPECT_EQ(handle->status, 4u);
     EXPECT_TRUE(test::requests().empty());
+    handle->size = 36;
+    EXPECT_EQ(TS_Close(handle), TRUE);
+}
+
+// Records the library never made are refused like a null handle: every entry point answers
+// as for a refused request, sends nothing and writes nothing into the record.
+TEST_F(HandleTest, RecordsTheLibraryDidNotMakeAreRefusedAndLeftUntouched) {
+    const struct {
+        const char* what;
+        TsCamera record;
+    } cases[] = {
+        {"a made-up record of the right size", {36, 0, 0x42, 0, 0, 0xC000, 0xC001, 0, 0}},
+        {"a made-up record of another size", {35, 1, 2, 3, 4, 5, 6, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        TsCamera record = c.record;
+        test::setRegister(kRegHue, 40);
+        EXPECT_EQ(TS_GetHue(&record), TS_REG_HUE) << c.what;
+        EXPECT_EQ(TS_SetHue(&record, 10), TS_REG_HUE) << c.what;
+        EXPECT_EQ(TS_Close(&record), FALSE) << c.what;
+        EXPECT_EQ(std::memcmp(&record, &c.record, sizeof record), 0) << c.what;
+        EXPECT_TRUE(test::requests().empty()) << c.what;
+    }
+}
+
+TEST_F(HandleTest, AClosedHandleIsRefusedAndASecondCloseIsHarmless) {
+    MessageWindow window;
+    TsCamera* handle = TS_Open(window.get(), 0);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(TS_Close(handle), TRUE);
+    test::clearRequests();
+    // Under the address sanitizer any read or write through the freed record stops the test.
+    EXPECT_EQ(TS_Close(handle), FALSE);
+    EXPECT_EQ(TS_GetHue(handle), TS_REG_HUE);
+    EXPECT_EQ(TS_SetHue(handle, 10), TS_REG_HUE);
+    EXPECT_TRUE(test::requests().empty());
+
+    // The library still opens and closes handles as before.
+    TsCamera* again = TS_Open(window.get(), 0);
+    ASSERT_NE(again, nullptr);
+    test::setRegister(kRegHue, 40);
+    EXPECT_EQ(TS_GetHue(again), 40u);
+    EXPECT_EQ(TS_Close(again), TRUE);
 }
 
 TEST_F(HandleTest, RefusedRegistrationLeavesAHandleWithoutWorkerThatStillUnregisters) {

@@ -147,6 +147,36 @@ TEST_F(MonitorTest, AFloodArrivesCompleteAndInOrder) {
     }
 }
 
+TEST_F(MonitorTest, ABurstOfPressesArrivesWholeAndInOrder) {
+    const std::uint32_t values[] = {0, 1, 5, 7};
+    const WPARAM codes[] = {4, 3, 1, 2};
+    for (int i = 0; i < 100; ++i) {
+        test::pressShutter(values[i % 4]);
+    }
+    const auto messages = window_.take(handle_->eventMessage, 100);
+    ASSERT_EQ(messages.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(messages[i].wParam, codes[i % 4]) << "message " << i;
+    }
+    EXPECT_EQ(test::status().droppedNotices, 0u);
+}
+
+// Presses faster than the worker reads: what the driver could not keep is counted, everything
+// else arrives, and no read the driver's signal starts finds nothing to read.
+TEST_F(MonitorTest, AFloodOfPressesPostsNoTsError) {
+    constexpr std::uint64_t kPresses = 20000;
+    for (std::uint64_t i = 0; i < kPresses; ++i) {
+        test::pressShutter(7);
+    }
+    const std::uint64_t dropped = test::status().droppedNotices;
+    EXPECT_EQ(window_.take(handle_->eventMessage, kPresses - dropped).size(), kPresses - dropped);
+    // The worker handles notifications one after another: once this one is in, it has been
+    // through every wake-up the flood gave it.
+    test::pressShutter(1);
+    EXPECT_EQ(nextCode(), 3u);
+    EXPECT_TRUE(window_.takeQueued(handle_->errorMessage).empty());
+}
+
 TEST_F(MonitorTest, NothingIsPostedAfterCloseReturns) {
     std::atomic<bool> running{true};
     std::thread camera([&] {

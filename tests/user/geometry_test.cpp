@@ -1,4 +1,6 @@
 // Frames, client areas, coordinate mapping, moving and placement.
+#include <limits>
+
 #include "window_fixture.h"
 
 namespace usertest {
@@ -179,6 +181,51 @@ TEST_F(GeometryTest, SetWindowPosWithoutSizeMovesShowsRaisesAndActivates) {
     // A stored place off the screen is kept as it is.
     SetWindowPos(top, nullptr, 5000, 5000, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     EXPECT_EQ(windowRect(top).left, 5000);
+}
+
+// Coordinates at the ends of the int range stop there instead of wrapping: the window keeps its
+// size, and the points mapped through it stay in range.
+TEST_F(GeometryTest, PlacesAtTheEndsOfTheIntRangeKeepTheWindowWhole) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    HWND top = createTop("Far", kDialogStyle, 0, 0, 650, 318);
+    HWND child = createChild(top, 7, WS_VISIBLE, 10, 20, 100, 50);
+    const struct {
+        int x;
+        int y;
+        POINT expected;
+    } cases[] = {
+        {kMax, kMax, {kMax - 650, kMax - 318}},
+        {kMax - 100, 10, {kMax - 650, 10}},
+        {kMin, kMin, {kMin, kMin}},
+        {2147483000, -2147483000, {kMax - 650, -2147483000}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetWindowPos(top, nullptr, c.x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+        const RECT rect = windowRect(top);
+        EXPECT_EQ(rect.left, c.expected.x) << c.x;
+        EXPECT_EQ(rect.top, c.expected.y) << c.y;
+        EXPECT_EQ(rect.right - rect.left, 650) << c.x;
+        EXPECT_EQ(rect.bottom - rect.top, 318) << c.y;
+        RECT client{};
+        ASSERT_TRUE(GetClientRect(top, &client));
+        EXPECT_EQ(client.right, 650 - 6);
+        // The child lies inside, wherever that is; a point far off maps without wrapping.
+        const RECT inner = windowRect(child);
+        EXPECT_GE(inner.left, rect.left);
+        POINT far{kMin, kMax};
+        ClientToScreen(child, &far);
+        ScreenToClient(top, &far);
+        EXPECT_LE(far.x, 0);
+        EXPECT_GE(far.y, 0);
+        RECT moved = rect;
+        OffsetRect(&moved, kMax, kMin);
+        InflateRect(&moved, kMax, kMax);
+        EXPECT_LE(moved.left, moved.right);
+    }
+    // Moving and sizing at once keeps the size too.
+    ASSERT_TRUE(SetWindowPos(top, nullptr, kMax, 0, 700, 300, SWP_NOZORDER));
+    EXPECT_EQ(windowRect(top).right - windowRect(top).left, 700);
 }
 
 TEST_F(GeometryTest, SystemMetricsDescribeTheClassicDesktop) {

@@ -3,7 +3,7 @@
 //   camctl shutter N    press the shutter button with value N
 //   camctl scene hold   hold the scene in front of the camera still (frames keep coming)
 //   camctl scene run    let it move again
-//   camctl status       register dump, power, direction, the scene
+//   camctl status       register dump, power, direction, the scene, shutter presses dropped
 //   camctl cameras      the cameras the driver sees, the one in use marked with "*"
 //   camctl use CHOICE   drive another camera: auto, simulated, or a device path
 #include <cerrno>

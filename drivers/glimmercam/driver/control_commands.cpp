@@ -44,7 +44,8 @@ std::string status(const DeviceModel& model) {
     std::string line = "ok power " + std::to_string(s.power) + " direction " +
                        std::to_string(s.direction) + " position " + std::to_string(s.position) +
                        " busy " + (s.busy ? "1" : "0") + " control " + hex(s.control) + " scene " +
-                       (s.sceneHeld ? "held" : "running") + " registers";
+                       (s.sceneHeld ? "held" : "running") + " dropped " +
+                       std::to_string(s.droppedNotices) + " registers";
     for (const auto& [reg, value] : s.registers) {
         line += " " + std::to_string(reg) + "=" + hex(value);
     }

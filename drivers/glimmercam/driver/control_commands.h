@@ -3,7 +3,7 @@
 //   turn [0|1]   turns the swivel (no argument: the other way)
 //   shutter N    presses the shutter button with value N
 //   scene hold|run  holds the scene in front of the camera still, or lets it move again
-//   status       register dump, power, direction, the scene
+//   status       register dump, power, direction, the scene, shutter notices dropped
 #pragma once
 
 #include <string>

@@ -23,7 +23,10 @@ Driver::Driver(std::string service)
                                 referencePlatformEvent,
                                 [this](const PictureSettings& s) { writer_.changed(s); }}) {
     hardware_ = std::make_unique<CameraHardware>(model_, store_);
-    store_.markInitialized();
+    // Not ready during the power-up; the first request that finds the camera past it says so,
+    // and the program's direction check at start is such a request.
+    markInitialized(false);
+    noteReadiness();
     // privateDirectory creates the folder, readable by the owner only.
     const auto folder = platform::privateDirectory(kControlFolder);
     channel_ =
@@ -39,6 +42,7 @@ Driver::~Driver() {
     channel_.reset();
     hardware_.reset();
     flushSettings();
+    markInitialized(false);
 }
 
 void Driver::store(const PictureSettings& settings) {
@@ -48,6 +52,18 @@ void Driver::store(const PictureSettings& settings) {
         return;
     }
     store_.save(settings);
+}
+
+void Driver::markInitialized(bool ready) {
+    if (platform::rootDirectory() == root_) {
+        store_.markInitialized(ready);
+    }
+}
+
+void Driver::noteReadiness() {
+    if (!ready_.load() && model_.busyForMs() == 0 && !ready_.exchange(true)) {
+        markInitialized(true);
+    }
 }
 
 void Driver::flushSettings() {
@@ -94,6 +110,7 @@ DWORD Driver::ioControl(void* file, DWORD code, const void* input, DWORD inputSi
     const Reply reply =
         model_.request(owner, code, std::span(static_cast<const std::uint8_t*>(input), inputSize),
                        std::span(static_cast<std::uint8_t*>(output), outputSize));
+    noteReadiness();
     *returned = reply.returned;
     return reply.error;
 }

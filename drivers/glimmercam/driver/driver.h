@@ -3,6 +3,7 @@
 // channel.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,6 +36,8 @@ class Driver {
     DeviceModel& model() { return model_; }
     CameraHardware& hardware() { return *hardware_; }
     void flushSettings();
+    // Says "Initialized" = 1 the first time the camera is found past its power-up.
+    void noteReadiness();
     std::filesystem::path controlSocket() const;
 
     // Where the control channel of the camera of a platform root listens.
@@ -45,6 +48,7 @@ class Driver {
         std::uint64_t id;
     };
     void store(const PictureSettings& settings);
+    void markInitialized(bool ready);
 
     const std::string service_;
     const std::filesystem::path root_;
@@ -56,6 +60,7 @@ class Driver {
     std::map<const File*, std::unique_ptr<File>> files_;
     std::unique_ptr<CameraHardware> hardware_;
     std::unique_ptr<ControlChannel> channel_;
+    std::atomic<bool> ready_{false};
 };
 
 // The driver's dispatch table, which DriverEntry answers.

@@ -76,7 +76,7 @@ bool install(const std::string& driverPath) {
     // A family without a parameters key has nothing more to install.
     SettingsStore store;
     if (ok && SettingsStore::parametersKey()) {
-        ok = store.saveMissing(Camera::kFactoryPicture) && store.markInitialized();
+        ok = store.saveMissing(Camera::kFactoryPicture) && store.markInitialized(false);
     }
     // The camera's capture filter and its place among the video input devices.
     return ok && installCaptureFilter(image);

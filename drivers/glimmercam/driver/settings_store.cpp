@@ -65,12 +65,12 @@ bool SettingsStore::saveMissing(const PictureSettings& settings) const {
     return ok;
 }
 
-bool SettingsStore::markInitialized() const {
+bool SettingsStore::markInitialized(bool ready) const {
     if (!key_) {
         return false;
     }
     OpenKey key(*key_, KEY_SET_VALUE, true);
-    return key && key.setDword("Initialized", 1);
+    return key && key.setDword("Initialized", ready ? 1 : 0);
 }
 
 } // namespace glimmercam

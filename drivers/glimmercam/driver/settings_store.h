@@ -30,7 +30,8 @@ class SettingsStore {
     bool save(const PictureSettings& settings) const;
     // Writes only the values that are missing (an installer keeps what is there).
     bool saveMissing(const PictureSettings& settings) const;
-    bool markInitialized() const;
+    // "Initialized": 1 while the camera is ready, 0 before and after.
+    bool markInitialized(bool ready) const;
 
     // Which camera the driver drives ("Camera", REG_SZ): "auto", "simulated", or a device
     // node's path or by-id name. "auto" when the value is missing.

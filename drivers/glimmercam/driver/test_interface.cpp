@@ -51,6 +51,7 @@ void setPower(bool on) {
 
 void settle() {
     model().settle();
+    driver().noteReadiness();
 }
 
 void holdScene(bool held) {

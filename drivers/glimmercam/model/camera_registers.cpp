@@ -42,6 +42,11 @@ bool Camera::busy(std::uint32_t now) {
     return spellActive_;
 }
 
+std::uint32_t Camera::busyForMs(std::uint32_t now) {
+    update(now);
+    return spellActive_ ? spellLength_ - (now - spellStart_) : 0;
+}
+
 void Camera::restoreFactory() {
     for (std::size_t i = 0; i < kFactoryPicture.size(); ++i) {
         regs_[i] = kFactoryPicture[i];

@@ -55,6 +55,8 @@ class Camera {
     std::uint8_t position() const { return position_; }
 
     bool busy(std::uint32_t now);
+    // What is left of the busy spell (0 when there is none).
+    std::uint32_t busyForMs(std::uint32_t now);
     // The controls behind the picture registers; null for the simulated sensor. Not owned.
     void setSensor(Sensor* sensor) { sensor_ = sensor; }
     // Ends a busy spell at once, as if its time had passed.

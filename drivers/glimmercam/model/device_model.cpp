@@ -24,14 +24,6 @@ bool isCommandCode(std::uint32_t code) {
 DeviceModel::DeviceModel(const PictureSettings& stored, Hooks hooks)
     : hooks_(std::move(hooks)), camera_(stored, hooks_.ticks ? hooks_.ticks() : 0) {}
 
-void DeviceModel::signal(const std::vector<EventRef>& events) {
-    for (const auto& event : events) {
-        if (event) {
-            event->signal();
-        }
-    }
-}
-
 std::optional<std::uint32_t> DeviceModel::injectedRefusal(std::uint32_t code,
                                                           std::span<const std::uint8_t> input) {
     if (auto it = refusedCodes_.find(code);
@@ -63,7 +55,6 @@ void DeviceModel::reportPictureChange(const PictureSettings& before) {
 
 Reply DeviceModel::request(std::uint64_t owner, std::uint32_t code,
                            std::span<const std::uint8_t> input, std::span<std::uint8_t> output) {
-    std::vector<EventRef> toSignal;
     Reply reply;
     {
         std::lock_guard lock(mutex_);
@@ -80,7 +71,6 @@ Reply DeviceModel::request(std::uint64_t owner, std::uint32_t code,
                 handleRequest(camera_, notifications_, faults_, context, code, input, output);
             reply.error = outcome.error;
             reply.returned = outcome.returned;
-            toSignal = std::move(outcome.toSignal);
             if (outcome.error == 0) {
                 entry.output.assign(output.begin(), output.begin() + outcome.returned);
                 reportPictureChange(before);
@@ -89,7 +79,6 @@ Reply DeviceModel::request(std::uint64_t owner, std::uint32_t code,
         entry.error = reply.error;
         record(std::move(entry));
     }
-    signal(toSignal);
     return reply;
 }
 
@@ -99,28 +88,20 @@ void DeviceModel::closeOwner(std::uint64_t owner) {
 }
 
 void DeviceModel::pressShutter(std::uint32_t value) {
-    std::vector<EventRef> toSignal;
-    {
-        std::lock_guard lock(mutex_);
-        notifications_.post({kNotifyShutter, value}, toSignal);
-    }
-    signal(toSignal);
+    std::lock_guard lock(mutex_);
+    notifications_.post({kNotifyShutter, value});
 }
 
 DeviceModel::Turned DeviceModel::turn(std::optional<std::uint8_t> direction) {
-    std::vector<EventRef> toSignal;
+    std::lock_guard lock(mutex_);
+    const std::uint8_t target = direction ? (*direction != 0 ? 1 : 0) : 1 - camera_.position();
+    // The switch reports edges: turning to where the camera already faces is no event.
     Turned turned{};
-    {
-        std::lock_guard lock(mutex_);
-        const std::uint8_t target = direction ? (*direction != 0 ? 1 : 0) : 1 - camera_.position();
-        // The switch reports edges: turning to where the camera already faces is no event.
-        turned.moved = camera_.turn(target);
-        if (turned.moved) {
-            notifications_.post({kNotifyDirection, target}, toSignal);
-        }
-        turned.facing = camera_.position();
+    turned.moved = camera_.turn(target);
+    if (turned.moved) {
+        notifications_.post({kNotifyDirection, target});
     }
-    signal(toSignal);
+    turned.facing = camera_.position();
     return turned;
 }
 
@@ -202,12 +183,26 @@ DeviceStatus DeviceModel::status() const {
     s.control = probe.controlByte();
     s.busy = probe.busy(now);
     s.sceneHeld = sceneHeld_;
+    s.droppedNotices = notifications_.dropped();
     for (std::uint8_t reg = 0; reg <= kRegCameraControl; ++reg) {
         if (Camera::isRegister(reg)) {
             s.registers[reg] = probe.peek(reg);
         }
     }
     return s;
+}
+
+std::optional<std::size_t> DeviceModel::pendingUnlessLocked(std::uint32_t window) const {
+    std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return std::nullopt;
+    }
+    return notifications_.pending(window);
+}
+
+std::uint32_t DeviceModel::busyForMs() {
+    std::lock_guard lock(mutex_);
+    return camera_.busyForMs(hooks_.ticks ? hooks_.ticks() : 0);
 }
 
 std::size_t DeviceModel::pendingNotifications(std::uint32_t window) const {

@@ -1,7 +1,8 @@
 // The whole camera device as its driver sees it: the camera, the notification queues, the
 // faults a test may inject and the log of requests, behind one lock. Requests arrive from any
 // thread (a caller's thread and a library's worker at once); hardware events arrive from the
-// control channel's thread. Events are signalled after the lock is let go.
+// control channel's thread. Events are signalled under the lock, so that a reader woken by one
+// never finds its queue already emptied by a request that overtook the signal.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,8 @@ class DeviceModel {
 
     struct Hooks {
         std::function<std::uint32_t()> ticks;
+        // The events it answers are signalled under the model's lock: signal() must not block
+        // or call back into the model.
         std::function<EventRef(std::uint32_t handle)> referenceEvent;
         // Called under the model's lock whenever registers 0 to 5 change; must not block.
         std::function<void(const PictureSettings&)> pictureChanged;
@@ -78,6 +81,11 @@ class DeviceModel {
     PictureSettings picture() const;
     DeviceStatus status() const;
     std::size_t pendingNotifications(std::uint32_t window) const;
+    // The pending count, or nothing while another thread holds the model's lock: a probe for
+    // tests that events are signalled under it.
+    std::optional<std::size_t> pendingUnlessLocked(std::uint32_t window) const;
+    // How long the camera's current busy spell still lasts (0: ready to answer).
+    std::uint32_t busyForMs();
 
     std::vector<RequestRecord> log() const;
     void clearLog();
@@ -92,7 +100,6 @@ class DeviceModel {
                                                  std::span<const std::uint8_t> input);
     void record(RequestRecord entry);
     void reportPictureChange(const PictureSettings& before);
-    static void signal(const std::vector<EventRef>& events);
 
     Hooks hooks_;
     mutable std::mutex mutex_;

@@ -1,15 +1,29 @@
 #include "notifications.h"
 
+#include <algorithm>
+
 #include "glimmercam/protocol.h"
 
 namespace glimmercam {
+namespace {
+
+void signal(const EventRef& event) {
+    if (event) {
+        event->signal();
+    }
+}
+
+bool isDirection(const Notice& notice) {
+    return notice.kind == kNotifyDirection;
+}
+
+} // namespace
 
 bool Notifications::isKind(std::uint32_t kind) {
     return kind == kNotifyShutter || kind == kNotifyDirection;
 }
 
-bool Notifications::add(std::uint32_t window, EventRef event, std::uint64_t owner,
-                        std::vector<EventRef>& toSignal) {
+bool Notifications::add(std::uint32_t window, EventRef event, std::uint64_t owner) {
     auto it = windows_.find(window);
     if (it == windows_.end()) {
         if (windows_.size() >= kMaxWindows) {
@@ -20,7 +34,7 @@ bool Notifications::add(std::uint32_t window, EventRef event, std::uint64_t owne
     it->second.event = std::move(event);
     it->second.owner = owner;
     if (!it->second.queue.empty()) {
-        toSignal.push_back(it->second.event);
+        signal(it->second.event);
     }
     return true;
 }
@@ -46,7 +60,7 @@ bool Notifications::enable(std::uint32_t window, std::uint32_t kind) {
     return true;
 }
 
-std::optional<Notice> Notifications::take(std::uint32_t window, std::vector<EventRef>& toSignal) {
+std::optional<Notice> Notifications::take(std::uint32_t window) {
     auto it = windows_.find(window);
     if (it == windows_.end() || it->second.queue.empty()) {
         return std::nullopt;
@@ -56,22 +70,29 @@ std::optional<Notice> Notifications::take(std::uint32_t window, std::vector<Even
     // The event is auto-reset: the read that consumed the signal must leave it set again
     // while anything is still waiting to be read.
     if (!it->second.queue.empty()) {
-        toSignal.push_back(it->second.event);
+        signal(it->second.event);
     }
     return notice;
 }
 
-void Notifications::post(Notice notice, std::vector<EventRef>& toSignal) {
+void Notifications::post(Notice notice) {
     for (auto& [window, entry] : windows_) {
         const bool wanted = notice.kind == kNotifyShutter ? entry.shutter : entry.direction;
         if (!wanted) {
             continue;
         }
-        if (entry.queue.size() >= kMaxQueue) {
-            entry.queue.pop_front();
+        auto& queue = entry.queue;
+        if (isDirection(notice)) {
+            std::erase_if(queue, isDirection);
         }
-        entry.queue.push_back(notice);
-        toSignal.push_back(entry.event);
+        if (queue.size() >= kMaxQueue) {
+            // At most one direction notice waits, so a full queue always has a press to drop.
+            const auto oldest = std::find_if_not(queue.begin(), queue.end(), isDirection);
+            queue.erase(oldest);
+            ++dropped_;
+        }
+        queue.push_back(notice);
+        signal(entry.event);
     }
 }
 

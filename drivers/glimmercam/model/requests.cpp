@@ -111,11 +111,10 @@ Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFault
         if (!event) {
             return refused(ERROR_INVALID_HANDLE);
         }
-        Outcome outcome;
-        if (!notifications.add(word(input, 0), std::move(event), context.owner, outcome.toSignal)) {
+        if (!notifications.add(word(input, 0), std::move(event), context.owner)) {
             return refused(ERROR_NOT_ENOUGH_MEMORY);
         }
-        return outcome;
+        return {};
     }
     case kIoctlUnregisterEvent:
         if (input.size() != 4 || !output.empty()) {
@@ -141,13 +140,13 @@ Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFault
         if (!notifications.registered(window)) {
             return refused(ERROR_INVALID_PARAMETER);
         }
-        Outcome outcome;
-        auto notice = notifications.take(window, outcome.toSignal);
+        auto notice = notifications.take(window);
         if (!notice) {
             return refused(ERROR_NO_MORE_ITEMS);
         }
         putWord(output, 0, notice->kind);
         putWord(output, 4, notice->value);
+        Outcome outcome;
         outcome.returned = 8;
         return outcome;
     }

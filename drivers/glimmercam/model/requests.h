@@ -37,7 +37,6 @@ struct RequestContext {
 struct Outcome {
     std::uint32_t error = 0;    // 0: done
     std::uint32_t returned = 0; // bytes written to the output
-    std::vector<EventRef> toSignal;
 };
 
 Outcome handleRequest(Camera& camera, Notifications& notifications, RequestFaults& faults,

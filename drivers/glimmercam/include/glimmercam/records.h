@@ -21,6 +21,7 @@ struct DeviceStatus {
     std::uint8_t control = 0;   // the device control byte (commands 0x81, 0x82)
     bool busy = false;
     bool sceneHeld = false;                         // the scene in front of the camera stands still
+    std::uint64_t droppedNotices = 0;               // shutter notices lost to full queues
     std::map<std::uint8_t, std::uint8_t> registers; // as stored, without busy effects
 };
 
