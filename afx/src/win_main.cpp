@@ -22,8 +22,8 @@ int AfxWinMain(int argc, char** argv) {
         commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
     }
     app->setUp(executable, commandLine);
-    // Suspend, log-off and signals reach the program's windows from here on.
-    platform::session::listenToDesktop();
+    // Suspend, log-off and signals reach the program's windows once it shows one.
+    platform::session::listenOnceShown();
     const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
     platform::session::stopListening();
     return status;

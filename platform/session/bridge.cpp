@@ -26,6 +26,7 @@
 #include "session/keep_awake_locks.h"
 #include "session/logind.h"
 #include "session/wake_pipe.h"
+#include "session/window_shown.h"
 #include "user/keep_awake.h"
 #include "win/power.h"
 #include "win/user.h"
@@ -49,27 +50,33 @@ class Bridge {
 
     void start() {
         std::unique_lock lock(mutex_);
-        if (thread_.joinable()) {
-            return;
-        }
-        if (!stopsAtExit_) {
-            stopsAtExit_ = true;
-            // The bridge sends to windows; it must be gone before the window system is.
-            std::atexit([] { bridge().stop(); });
-        }
-        ready_ = false;
-        ending_ = false;
-        thread_ = std::thread([this] { run(); });
+        launchLocked();
         readyChanged_.wait(lock, [this] { return ready_; });
+    }
+
+    void arm() {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+    }
+
+    // Starts without waiting, as the window is on its way to the screen.
+    void startIfArmed() {
+        std::lock_guard lock(mutex_);
+        if (armed_) {
+            armed_ = false;
+            launchLocked();
+        }
     }
 
     void stop() {
         std::thread thread;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            armed_ = false;
             if (!thread_.joinable()) {
                 return;
             }
+            readyChanged_.wait(lock, [this] { return ready_; });
             // Through the context, so that a quit before the loop has started is not lost.
             g_main_context_invoke(context_, &Bridge::quit, this);
             thread = std::move(thread_);
@@ -91,6 +98,20 @@ class Bridge {
     }
 
   private:
+    void launchLocked() {
+        if (thread_.joinable()) {
+            return;
+        }
+        if (!stopsAtExit_) {
+            stopsAtExit_ = true;
+            // The bridge sends to windows; it must be gone before the window system is.
+            std::atexit([] { bridge().stop(); });
+        }
+        ready_ = false;
+        ending_ = false;
+        thread_ = std::thread([this] { run(); });
+    }
+
     void run() {
         const std::string who = programName();
         GMainContext* context = g_main_context_new();
@@ -244,6 +265,7 @@ class Bridge {
     bool ending_ = false;
     bool noticed_ = false;
     bool stopsAtExit_ = false;
+    bool armed_ = false;
 };
 
 Bridge& bridge() {
@@ -254,6 +276,14 @@ Bridge& bridge() {
 
 void listenToDesktop() {
     bridge().start();
+}
+
+void listenOnceShown() {
+    bridge().arm();
+}
+
+void windowShown() {
+    bridge().startIfArmed();
 }
 
 void stopListening() {

@@ -3,6 +3,7 @@
 #include "display/backend.h"
 #include "gdi/non_client.h"
 #include "platform/screenshot.h"
+#include "session/window_shown.h"
 #include "user/geometry.h"
 #include "user/input_state.h"
 #include "user/window_station.h"
@@ -42,6 +43,7 @@ void announce(const Window& window) {
     gdi::paintFrame(look);
     if (look.visible) {
         armScreenshots();
+        session::windowShown();
     }
 }
 

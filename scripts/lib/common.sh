@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libyuv-dev
   clang libclang-rt-14-dev
   libturbojpeg0-dev libudev-dev
+  libglib2.0-dev libglib2.0-bin dbus python3-dbusmock
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
 )

@@ -11,7 +11,7 @@ vistrel_test(lumiset_dialog_tests integration
   ${CMAKE_CURRENT_LIST_DIR}/dialog_power_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_resources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_sliders_test.cpp)
-target_link_libraries(lumiset_dialog_tests PRIVATE lumiset_dialog glimmercam capturesink)
+target_link_libraries(lumiset_dialog_tests PRIVATE lumiset_dialog glimmercam capturesink private_bus)
 add_dependencies(lumiset_dialog_tests Tessvid)
 target_compile_definitions(lumiset_dialog_tests PRIVATE
   TESSVID_LIBRARY_PATH="$<TARGET_FILE:Tessvid>")

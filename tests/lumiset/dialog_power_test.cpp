@@ -9,8 +9,10 @@
 #include "platform/media/registration.h"
 #include "platform/media/test_hooks.h"
 #include "platform/overlay.h"
+#include "platform/desktop_session.h"
 #include "platform/session.h"
 #include "resources/resource_ids.h"
+#include "session/private_bus.h"
 #include "win/ole.h"
 
 namespace dialogtest {
@@ -182,6 +184,55 @@ TEST_F(PowerTest, AResumeWithoutTheQueryLeavesOneGraphAndOneStream) {
     EXPECT_TRUE(resumed);
     EXPECT_EQ(streamsAfter, 1u);
     EXPECT_EQ(objectsAfter, objectsBefore);
+}
+
+std::size_t held(sessiontest::PrivateBus& bus, const char* what, const char* mode) {
+    const auto locks = bus.inhibitors();
+    return static_cast<std::size_t>(std::count_if(locks.begin(), locks.end(), [&](auto& lock) {
+        return lock.what == what && lock.mode == mode;
+    }));
+}
+
+// The same, told by logind over a real bus: the picture is down before the system may sleep,
+// and one stream runs again after the wake-up; the keep-awake request holds the desktop's locks
+// while the dialog lives.
+TEST_F(PowerTest, LogindSleepAndWakeTakeThePreviewDownBeforeTheLockGoesAndBuildItAgain) {
+    installCamera();
+    sessiontest::PrivateBus bus;
+    CCameraDlg dialog;
+    bool before = false;
+    bool slept = false;
+    bool atRelease = true;
+    bool woke = false;
+    bool afterWake = false;
+    std::size_t streams = 0;
+    std::size_t sleepBlocks = 0;
+    runDialog(dialog, [&] {
+        pump();
+        platform::session::listenToDesktop();
+        before = running(dialog);
+        sleepBlocks = held(bus, "sleep", "block");
+        bus.emitLogind("PrepareForSleep", "b", {g_variant_new_boolean(TRUE)});
+        slept = sessiontest::pumpUntil([&] { return held(bus, "sleep", "delay") == 0; });
+        atRelease = running(dialog);
+        bus.emitLogind("PrepareForSleep", "b", {g_variant_new_boolean(FALSE)});
+        woke = sessiontest::pumpUntil([&] { return held(bus, "sleep", "delay") == 1; });
+        afterWake = running(dialog);
+        platform::media::ManualFramePacing pacing;
+        streams = pacing.streams();
+        dialog.EndDialog(IDCANCEL);
+    });
+    // The dialog's end gave the keep-awake request back.
+    EXPECT_TRUE(sessiontest::pumpUntil([&] { return held(bus, "sleep", "block") == 0; }));
+    platform::session::stopListening();
+    EXPECT_TRUE(before);
+    EXPECT_EQ(sleepBlocks, 1u);
+    ASSERT_TRUE(slept);
+    EXPECT_FALSE(atRelease);
+    ASSERT_TRUE(woke);
+    EXPECT_TRUE(afterWake);
+    EXPECT_EQ(streams, 1u);
+    EXPECT_EQ(bus.screenSaverCalls(), (std::vector<std::string>{"Inhibit", "UnInhibit"}));
 }
 
 TEST_F(PowerTest, OtherPowerEventsAreAnsweredAndChangeNothing) {

@@ -13,6 +13,9 @@ namespace platform::session {
 // Starts listening, once per process, and returns when the locks are taken and the signals
 // are heard.
 PLATFORM_API void listenToDesktop();
+// Starts listening when the process first shows a top-level window, without delaying it; a
+// program that ends before (a second copy giving way to the first) never listens.
+PLATFORM_API void listenOnceShown();
 // Stops listening and gives back every inhibitor; also done when the process ends.
 PLATFORM_API void stopListening();
 
