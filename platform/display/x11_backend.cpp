@@ -96,6 +96,11 @@ class X11Backend final : public HeadlessBackend {
     ~X11Backend() override {
         stopEvents();
         std::lock_guard lock(mutex_);
+        if (lost_) {
+            // Xlib may hold its own lock from the failed call: nothing more goes to it.
+            ::close(wake_);
+            return;
+        }
         for (auto& [window, surface] : surfaces_) {
             XDestroyWindow(display_, surface.id);
         }
@@ -108,6 +113,9 @@ class X11Backend final : public HeadlessBackend {
     void surfaceChanged(const SurfaceState& state) override {
         HeadlessBackend::surfaceChanged(state);
         std::lock_guard lock(mutex_);
+        if (lost_) {
+            return;
+        }
         auto it = surfaces_.find(state.window);
         if (it == surfaces_.end()) {
             if (!state.visible) {
@@ -124,6 +132,9 @@ class X11Backend final : public HeadlessBackend {
     void surfaceDestroyed(HWND window) override {
         HeadlessBackend::surfaceDestroyed(window);
         std::lock_guard lock(mutex_);
+        if (lost_) {
+            return;
+        }
         auto it = surfaces_.find(window);
         if (it == surfaces_.end()) {
             return;
@@ -137,7 +148,7 @@ class X11Backend final : public HeadlessBackend {
         {
             std::lock_guard lock(mutex_);
             auto it = surfaces_.find(window);
-            if (it == surfaces_.end() || !it->second.state.visible) {
+            if (lost_ || it == surfaces_.end() || !it->second.state.visible) {
                 return;
             }
         }
@@ -235,7 +246,7 @@ class X11Backend final : public HeadlessBackend {
         }
         std::lock_guard lock(mutex_);
         auto it = surfaces_.find(window);
-        if (it == surfaces_.end()) {
+        if (lost_ || it == surfaces_.end()) {
             return;
         }
         XImage ximage{};
@@ -261,6 +272,9 @@ class X11Backend final : public HeadlessBackend {
 
     // Sends what is queued; if Xlib read events meanwhile, the event thread must look.
     void flushLocked() {
+        if (lost_) {
+            return;
+        }
         XFlush(display_);
         if (XQLength(display_) > 0) {
             wake();
@@ -278,7 +292,7 @@ class X11Backend final : public HeadlessBackend {
             std::vector<Action> actions;
             {
                 std::lock_guard lock(mutex_);
-                while (XPending(display_) > 0) {
+                while (!lost_ && XPending(display_) > 0) {
                     XEvent event;
                     XNextEvent(display_, &event);
                     translate(event, actions);

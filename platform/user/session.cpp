@@ -43,7 +43,8 @@ class ExecutionStates {
     void setListener(std::function<void(KeepAwake)> listener) {
         std::lock_guard lock(mutex_);
         listener_ = std::move(listener);
-        told_ = KeepAwake{};
+        // The new listener reads the request as it stands; it hears of changes from there.
+        told_ = combinedLocked();
     }
 
   private:

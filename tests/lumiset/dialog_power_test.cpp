@@ -183,7 +183,8 @@ TEST_F(PowerTest, AResumeWithoutTheQueryLeavesOneGraphAndOneStream) {
     EXPECT_EQ(streamsBefore, 1u);
     EXPECT_TRUE(resumed);
     EXPECT_EQ(streamsAfter, 1u);
-    EXPECT_EQ(objectsAfter, objectsBefore);
+    // A second graph over the first would leave the first's graph, builder and filters alive.
+    EXPECT_LE(objectsAfter, objectsBefore);
 }
 
 std::size_t held(sessiontest::PrivateBus& bus, const char* what, const char* mode) {

@@ -14,7 +14,11 @@ extern "C" __attribute__((visibility("default"))) const char* __tsan_default_sup
 
 // fontconfig's configuration and caches last until the process ends: the platform never tears
 // them down (cairo and pango may still hold fonts from them then, on any thread). Parts of
-// them are reached only through offsets, which the leak checker cannot follow.
+// them are reached only through offsets, which the leak checker cannot follow. A display
+// whose server went away is abandoned rather than closed: Xlib may still hold its own lock
+// from the call that failed, so closing it could hang the program on its way out.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so.1\n";
+    return "leak:libfontconfig.so.1\n"
+           "leak:libX11.so.6\n"
+           "leak:libxcb.so.1\n";
 }

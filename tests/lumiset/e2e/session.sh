@@ -15,6 +15,7 @@ source "$(dirname "$0")/lumiset_common.sh"
 source "$(dirname "$0")/picture_checks.sh"
 
 install_root
+load_layout C
 export VISTREL_SESSION_DIR=$E2E_WORK/bus
 eval "$("$E2E_SESSION" start)" || fail "the private session bus did not start"
 trap '"$E2E_SESSION" stop; drop_root' EXIT
@@ -40,6 +41,7 @@ wait_registers 0=32
 wait_locks "'sleep', 'lumiset', '[^']*', 'block'" present
 wait_locks "'sleep', 'lumiset', '[^']*', 'delay'" present
 [ "$("$E2E_SESSION" calls)" = Inhibit ] || fail "the screen saver was not inhibited: $("$E2E_SESSION" calls)"
+screenshot "$WINDOW" "$E2E_OUT/session-start.png"
 expect_scene_moving "$E2E_OUT/session-start.png"
 
 # 2. Suspend: the delay lock goes only after the picture is down, so once it has gone two
