@@ -75,16 +75,18 @@ VISTREL_DISPLAY=headless LANG=C "$usr/bin/lumiset" >"$scratch/lumiset.log" 2>&1 
 lumiset_pid=$!
 status=
 for _ in $(seq 100); do
-  status=$("$usr/bin/camctl" status 2>/dev/null) && [[ $status == "ok power 0 "* ]] && break
+  status=$("$usr/bin/camctl" status 2>/dev/null) && [[ $status == "power 0 "* ]] && break
   kill -0 "$lumiset_pid" 2>/dev/null || fail "the unpacked lumiset ended at its first start: $(cat "$scratch/lumiset.log")"
   sleep 0.1
 done
-[[ $status == "ok power 0 "* ]] ||
+[[ $status == "power 0 "* ]] ||
   fail "the unpacked lumiset did not open the camera in ten seconds: ${status:-no control channel}; $(cat "$scratch/lumiset.log")"
 kill "$lumiset_pid"
 wait "$lumiset_pid" || true
 lumiset_pid=
-[ ! -s "$scratch/lumiset.log" ] || fail "the first start was not silent: $(cat "$scratch/lumiset.log")"
+# The program's own notices (no D-Bus here, for one) may be there; the registration's may not.
+! grep -E 'setup|regist' "$scratch/lumiset.log" ||
+  fail "the first start's registration was not silent (see the lines above)"
 recorded=$("$usr/bin/vistrel-reg" query 'HKLM\Software\Orvo Corporation\Shared Info\Shared DLLs' /v Tessvid.dll) ||
   fail "the first start recorded no libTessvid path"
 [[ $recorded == *"$(realpath "$usr/lib/vistrel/libTessvid.so")"* ]] ||
