@@ -11,6 +11,7 @@ packages=(
   libglib2.0-dev libglib2.0-bin dbus python3-dbusmock
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils
+  dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 fail() {
@@ -49,24 +50,28 @@ platform_root() {
   echo "${VISTREL_ROOT:-${XDG_DATA_HOME:-$HOME/.local/share}/vistrel}"
 }
 
-# A desktop entry, so that desktops list the program with its icon (which the installer wrote
-# into the platform root beside the help file).
+# A desktop entry for the program built in DIR, so that desktops list it with its icon (which
+# the installer wrote into the platform root beside the help file). It starts the built program
+# as it is; scripts/run rebuilds.
 install_desktop_entry() {
   local apps="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
   local entry="$apps/vistrel-lumiset.desktop"
+  local program="$top/$1/bin/lumiset"
   local icon
   icon="$(platform_root)/drive_c/Program Files/Orvo/Camera Utility/lumiset.png"
   mkdir -p "$apps" || fail "cannot create $apps; check its permissions"
   cat >"$entry.new" <<DESKTOP || fail "cannot write $entry; check its permissions"
 [Desktop Entry]
 Type=Application
-Name=Vistrel
-Name[ja]=Vistrel
+Name=Vistrel (build)
+Name[ja]=Vistrel カメラ ユーティリティ (ビルド)
 Comment=Live picture and settings of the notebook camera
-Exec="$top/scripts/run"
+Comment[ja]=ノートブックのカメラのライブ映像と設定
+Exec="$program"
 Icon=$icon
 Terminal=false
-Categories=AudioVideo;Video;
+Categories=AudioVideo;Video;Settings;HardwareSettings;
+Keywords=camera;webcam;brightness;
 DESKTOP
-  mv "$entry.new" "$entry"
+  mv "$entry.new" "$entry" || fail "cannot write $entry; check its permissions"
 }

@@ -159,6 +159,24 @@ TEST_F(SetupTest, UninstallRemovesWhatInstallWroteInEitherPlatformFamily) {
     }
 }
 
+TEST_F(SetupTest, InstalledTheProgramRecordsTheLibrariesOfItsPrivateFolderUnderItsOwnName) {
+    // An installed tree: bin/vistrel-setup, with the libraries in lib/vistrel (and a decoy
+    // libTessvid.so in lib, where the build tree keeps it). The program is copied, since the
+    // folder it judges by is that of the file it runs from.
+    const fs::path prefix = root() / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "lib" / "vistrel");
+    fs::copy_file(SETUP_TOOL_PATH, prefix / "bin" / "vistrel-setup");
+    std::ofstream(prefix / "lib" / "libTessvid.so") << "decoy";
+    std::ofstream(prefix / "lib" / "vistrel" / "libTessvid.so") << "stand-in";
+
+    const RunResult installed = run(quoted(prefix / "bin" / "vistrel-setup"));
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    EXPECT_EQ(installed.output.rfind("vistrel-setup: installed into", 0), 0u) << installed.output;
+    EXPECT_EQ(sharedLibrary(setup::kTessvidValue),
+              fs::canonical(prefix / "lib" / "vistrel" / "libTessvid.so").string());
+}
+
 TEST_F(SetupTest, TheProgramIsIdempotentAndItsUninstallLeavesTheRegistryAsItWas) {
     const std::string fresh = exportMachine();
     const std::string setupTool = quoted(SETUP_TOOL_PATH);

@@ -107,7 +107,12 @@ Outcome uninstall() {
 std::filesystem::path defaultLibraryDirectory() {
     std::error_code failed;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    return program.parent_path().parent_path() / "lib";
+    const auto lib = program.parent_path().parent_path() / "lib";
+    // Installed, the libraries are the program's private ones; in the build tree they lie
+    // directly in lib.
+    if (std::filesystem::exists(lib / "vistrel" / kTessvidFile, failed))
+        return lib / "vistrel";
+    return lib;
 }
 
 } // namespace setup

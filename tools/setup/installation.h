@@ -24,8 +24,8 @@ Outcome uninstall();
 // Equal before and after a run that changed nothing.
 std::string installedState();
 
-// Where the build or the installation keeps the libraries: the "lib" folder beside the folder
-// of the running program.
+// Where the build or the installation keeps the libraries: "lib/vistrel" beside the folder of
+// the running program when it holds libTessvid.so (installed), otherwise "lib" (the build tree).
 std::filesystem::path defaultLibraryDirectory();
 
 } // namespace setup
