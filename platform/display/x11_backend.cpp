@@ -26,6 +26,7 @@
 #include "display/window_image.h"
 #include "display/x11_keys.h"
 #include "display/x11_window_properties.h"
+#include "platform/debug.h"
 #include "platform/screen.h"
 #include "session/wake_pipe.h"
 
@@ -471,6 +472,9 @@ class X11Backend final : public HeadlessBackend {
         } else if (const auto* move = std::get_if<MoveAction>(&action)) {
             SetWindowPos(move->window, nullptr, move->to.x, move->to.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            VISTREL_DEBUG("x11", "the server moved window %p to %ld,%ld",
+                          static_cast<void*>(move->window), static_cast<long>(move->to.x),
+                          static_cast<long>(move->to.y));
         }
     }
 

@@ -35,8 +35,9 @@ wait_locks() {
   fail "logind's locks: expected $1 $2, have $locks"
 }
 
-# 1. Start: the locks the running program holds.
-start_lumiset
+# 1. Start: the locks the running program holds. The x11 channel tells when the program has
+# taken a move of its window from the server.
+start_lumiset VISTREL_DEBUG=x11
 wait_registers 0=32
 wait_locks "'sleep', 'lumiset', '[^']*', 'block'" present
 wait_locks "'sleep', 'lumiset', '[^']*', 'delay'" present
@@ -59,10 +60,7 @@ expect_scene_moving "$E2E_OUT/session-suspended.png"
 
 # 3. Moved, then ended by SIGTERM as a session manager ends it at log-out.
 xdotool windowmove --sync "$WINDOW" 300 200 || fail "xdotool could not move the window"
-for _ in $(seq 50); do
-  [ "$(window_position)" = "300,200" ] && break
-  sleep 0.1
-done
+wait_line "$LUMISET_LOG" "moved window .* to 300,200" >/dev/null || fail "the program did not see the move"
 kill -TERM "$LUMISET_PID"
 wait_lumiset_end
 wait_locks "'lumiset'" absent
@@ -84,13 +82,13 @@ for _ in $(seq 100); do
 done
 second=:$(cat "$E2E_WORK/second-display")
 log=$E2E_WORK/lost-display.log
-env LANG=C DISPLAY="$second" DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent \
+env LANG=C DISPLAY="$second" VISTREL_DEBUG=x11 DBUS_SYSTEM_BUS_ADDRESS=unix:path=/nonexistent \
   DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent "$E2E_LUMISET" >"$log" 2>&1 &
 lost_pid=$!
 timeout 10 env DISPLAY="$second" xdotool search --sync --onlyvisible --name "$TITLE" >/dev/null ||
   fail "no window on the second display: $(cat "$log")"
 env DISPLAY="$second" xdotool search --onlyvisible --name "$TITLE" windowmove --sync 420 310
-sleep 0.5
+wait_line "$log" "moved window .* to 420,310" >/dev/null || fail "the program did not see the move"
 kill -KILL "$second_xvfb"
 for _ in $(seq 100); do
   kill -0 "$lost_pid" 2>/dev/null || break
