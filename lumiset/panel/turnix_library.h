@@ -67,6 +67,9 @@ class CTurnixLibrary {
     void MoveToLaunchState();
     DWORD SelectItem(DWORD item);
     DWORD ShowItemHint(UINT stringNumber);
+    // Shows a short notice in the status window in place of the list, as an item's hint is
+    // shown (panel/turnix_notice.cpp); the next SelectItem brings the list back.
+    DWORD ShowNotice(const std::string& text);
     void ShowButtonList();
 
     BOOL IsOpen() const { return m_open; }
