@@ -130,7 +130,8 @@ cairo_status_t writeToFile(void* closure, const unsigned char* data, unsigned in
 int writePng(int fd, const StillPicture& picture) {
     const int stride = picture.width * 4;
     // cairo reads the pixels only; the cast is its interface's, not a write.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
+    auto* data =
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data()));
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
         data, CAIRO_FORMAT_RGB24, picture.width, picture.height, stride);
     PngSink sink{fd};
@@ -189,8 +190,8 @@ std::optional<StillPicture> DecodeStillBitmap(std::span<const std::uint8_t> byte
         std::uint32_t* out = picture.pixels.data() + width * y;
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t* bgr = row + x * 3;
-            out[x] = 0xFF000000u | (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) |
-                     bgr[0];
+            out[x] =
+                0xFF000000u | (std::uint32_t{bgr[2]} << 16) | (std::uint32_t{bgr[1]} << 8) | bgr[0];
         }
     }
     return picture;

@@ -31,9 +31,9 @@ std::filesystem::path PicturesFolder();
 std::string StillFileName(std::time_t when, int number);
 
 struct StillSaveResult {
-    std::filesystem::path file;     // the file written, when saved
-    std::filesystem::path folder;   // where it was to go
-    std::string error;              // empty when saved; else why not, for the user
+    std::filesystem::path file;   // the file written, when saved
+    std::filesystem::path folder; // where it was to go
+    std::string error;            // empty when saved; else why not, for the user
     bool saved() const { return error.empty(); }
 };
 

@@ -14,10 +14,11 @@
 #include <set>
 #include <thread>
 
+#include "capturesink/capture_sink.h"
 #include "dialog_fixture.h"
 #include "glimmercam/test_interface.h"
-#include "platform/input.h"
 #include "platform/com_ptr.h"
+#include "platform/input.h"
 #include "platform/media/interfaces.h"
 #include "platform/media/test_hooks.h"
 #include "platform/overlay.h"
@@ -30,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr DWORD kPress = 5;   // the camera's shutter values
+constexpr DWORD kPress = 5; // the camera's shutter values
 constexpr DWORD kRelease = 0;
 
 struct Picture {
@@ -56,6 +57,7 @@ class StillsTest : public DialogTest {
         // picture shown is the frame as the filter made it, neither cut nor mirrored.
         platform::setPlatformFamily(VER_PLATFORM_WIN32_WINDOWS);
         installCamera();
+        ASSERT_TRUE(capturesink::install());
         glimmercam::test::turn(1);
         platform::resetOverlay();
     }
@@ -148,17 +150,16 @@ class StillsTest : public DialogTest {
         cairo_surface_destroy(png);
         return picture;
     }
-    // The largest difference of one colour channel between two pictures of one size.
-    static int largestDifference(const Picture& a, const Picture& b) {
-        int largest = 0;
+    // The mean difference of the colour channels of two pictures of one size.
+    static double meanDifference(const Picture& a, const Picture& b) {
+        double total = 0;
         for (std::size_t i = 0; i < a.pixels.size(); ++i) {
             for (int shift : {0, 8, 16}) {
-                const int d = static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
-                              static_cast<int>((b.pixels[i] >> shift) & 0xFF);
-                largest = std::max(largest, std::abs(d));
+                total += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xFF) -
+                                  static_cast<int>((b.pixels[i] >> shift) & 0xFF));
             }
         }
-        return largest;
+        return total / static_cast<double>(a.pixels.size() * 3);
     }
 
     fs::path home;
@@ -198,18 +199,21 @@ TEST_F(StillsTest, APressKeepsTheFrozenPictureAndTheReleaseLetsItMove) {
     EXPECT_EQ(escapesAtPress, std::vector<DWORD>{platform::kOverlayFreeze});
 
     ASSERT_EQ(files.size(), 1u);
-    EXPECT_TRUE(std::regex_match(files[0].filename().string(),
-                                 std::regex(R"(Vistrel-\d{8}-\d{6}\.png)")))
+    EXPECT_TRUE(
+        std::regex_match(files[0].filename().string(), std::regex(R"(Vistrel-\d{8}-\d{6}\.png)")))
         << files[0];
     const Picture still = readPng(files[0]);
     ASSERT_EQ(still.width, 320);
     ASSERT_EQ(still.height, 240);
     ASSERT_EQ(frozen.width, 320);
     ASSERT_EQ(frozen.height, 240);
-    // The renderer converts the stream's format; the still is the filter's own picture.
-    EXPECT_LE(largestDifference(still, frozen), 8);
-    // A still of a later frame would differ by far more: the scene moves.
-    EXPECT_GT(largestDifference(still, laterFrame), 8);
+    // The renderer shows the stream's format converted (its colours shared by pixel pairs);
+    // the still is the filter's own picture.
+    const double fromFrozen = meanDifference(still, frozen);
+    const double fromLater = meanDifference(still, laterFrame);
+    EXPECT_LT(fromFrozen, 3.0);
+    // A still of a later frame would differ by more: the scene moves.
+    EXPECT_GT(fromLater, 2 * fromFrozen);
 
     EXPECT_TRUE(frozenOverlay);
     EXPECT_GT(whileHeld.framesReceived, beforePress.framesReceived);
@@ -288,9 +292,9 @@ TEST_F(StillsTest, WithTheSwitchOffNothingIsFrozenOrSaved) {
     for (const auto& escape : platform::takeOverlayEscapeLog()) {
         escapes.push_back(escape.code);
     }
-    for (DWORD code : {platform::kOverlayFreeze, platform::kOverlaySingleBufferOn}) {
-        EXPECT_EQ(std::count(escapes.begin(), escapes.end(), code), 0) << code;
-    }
+    EXPECT_EQ(std::count(escapes.begin(), escapes.end(), platform::kOverlayFreeze), 0);
+    // Single buffering is asked for by mirror mode alone, not again by freeze mode.
+    EXPECT_EQ(std::count(escapes.begin(), escapes.end(), platform::kOverlaySingleBufferOn), 1);
     EXPECT_TRUE(stills().empty());
     EXPECT_FALSE(fs::exists(stillsFolder()));
 }

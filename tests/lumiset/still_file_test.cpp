@@ -72,7 +72,8 @@ struct FolderCase {
     const char* expected; // relative to HOME unless absolute
 };
 
-class PicturesFolderTest : public StillFileTest, public ::testing::WithParamInterface<FolderCase> {};
+class PicturesFolderTest : public StillFileTest,
+                           public ::testing::WithParamInterface<FolderCase> {};
 
 TEST_P(PicturesFolderTest, FollowsTheUserDirsFile) {
     const FolderCase& c = GetParam();
@@ -91,9 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PicturesFolderTest,
     ::testing::Values(
         FolderCase{"NoFile", nullptr, false, "Pictures"},
-        FolderCase{"HomeRelative", "# written by xdg-user-dirs-update\n"
-                                   "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+        FolderCase{"HomeRelative",
+                   "# written by xdg-user-dirs-update\n"
+                   "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
                    false, "Bilder"},
         FolderCase{"Absolute", "XDG_PICTURES_DIR=\"/srv/photos\"\n", false, "/srv/photos"},
         FolderCase{"EscapedQuote", "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\n", false,
