@@ -96,6 +96,8 @@ class CTurnixLibrary {
     BOOL m_listMode = FALSE;
     TurnixListDescriptor m_itemList;
     TurnixHint m_hint;
+    // A notice: the hint's shape with its text alone, no wheel directions beside it.
+    TurnixHint m_notice;
     std::array<std::string, 17> m_texts;
     TurnixListDescriptor m_buttonList;
     std::unique_ptr<TurnixListEntry[]> m_itemEntries;

@@ -50,12 +50,18 @@ TEST_F(StillNoticeTest, TheSavedNoticeStaysThreeSecondsThenTheListComesBack) {
     platform::media::ManualFramePacing pacing;
     CCameraDlg dialog;
     std::vector<std::pair<DWORD, std::string>> atSave, beforeThreeSeconds, afterThreeSeconds;
+    std::array<std::string, 5> noticeTexts;
     runDialog(dialog, [&] {
         pump();
         const std::size_t start = wheel().calls.size();
         platform::input::pressKey('S', platform::input::Ctrl);
         pump();
         atSave = changes(start);
+        for (std::size_t i = start; i < wheel().calls.size(); ++i) {
+            if (wheel().calls[i].hint) {
+                noticeTexts = wheel().calls[i].hint->texts;
+            }
+        }
         clock->advance(2999);
         pump();
         beforeThreeSeconds = changes(start);
@@ -68,6 +74,8 @@ TEST_F(StillNoticeTest, TheSavedNoticeStaysThreeSecondsThenTheListComesBack) {
     EXPECT_EQ(atSave[0].first, kTurnixModeHint);
     EXPECT_TRUE(std::regex_match(atSave[0].second, std::regex(R"(Saved Vistrel-\d{8}-\d{6}\.png)")))
         << atSave[0].second;
+    // Nothing beside it: the wheel does nothing to a notice.
+    EXPECT_EQ(noticeTexts, (std::array<std::string, 5>{atSave[0].second, "", "", "", ""}));
     EXPECT_EQ(beforeThreeSeconds, atSave);
     ASSERT_EQ(afterThreeSeconds.size(), 2u);
     EXPECT_EQ(afterThreeSeconds[1], std::make_pair(kTurnixModeList, std::string("list")));
