@@ -12,6 +12,7 @@ vistrel_test(lumiset_dialog_tests integration
   ${CMAKE_CURRENT_LIST_DIR}/dialog_resources_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_sliders_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialog_stills_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/still_capture_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/still_file_test.cpp)
 target_link_libraries(lumiset_dialog_tests PRIVATE lumiset_dialog glimmercam capturesink)
 # The still tests read the PNG files back with cairo.
