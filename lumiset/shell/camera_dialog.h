@@ -200,4 +200,6 @@ class CCameraDlg : public CDialog, public CFocusReportTarget {
     BOOL m_saveStills = FALSE;
     // Freeze mode is on with the capture filter of the running picture as its target.
     BOOL m_freezeOn = FALSE;
+    // The library froze the picture for a press whose release has not come yet.
+    BOOL m_shutterDown = FALSE;
 };

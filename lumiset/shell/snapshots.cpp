@@ -18,6 +18,7 @@
 namespace {
 
 constexpr WPARAM kShutterPressed = 1;
+constexpr WPARAM kShutterReleased = 4;
 constexpr UINT_PTR kNoticeTimer = 0x5A1E;
 constexpr UINT kNoticeMs = 3000;
 constexpr char kSaveStillsValue[] = "SaveStills";
@@ -82,11 +83,23 @@ void CCameraDlg::StopStills() {
         m_stills.SetFreeze(nullptr, false);
         m_freezeOn = FALSE;
     }
+    // Without freeze mode the release would not let the picture go: a rebuilt preview would
+    // start frozen.
+    if (m_shutterDown) {
+        unfreezePicture();
+        m_shutterDown = FALSE;
+    }
 }
 
 void CCameraDlg::OnCameraEvent(WPARAM code) {
+    if (code == kShutterReleased) {
+        m_shutterDown = FALSE;
+    }
     if (code == kShutterPressed && m_freezeOn) {
-        SaveStill(unfreezePicture);
+        m_shutterDown = TRUE;
+        if (!SaveStill(unfreezePicture)) {
+            m_shutterDown = FALSE;
+        }
     }
 }
 

@@ -222,6 +222,22 @@ TEST_F(StillsTest, APressKeepsTheFrozenPictureAndTheReleaseLetsItMove) {
     EXPECT_FALSE(platform::overlayState().frozen);
 }
 
+TEST_F(StillsTest, APreviewTakenDownWhileTheButtonIsHeldComesBackMoving) {
+    CCameraDlg dialog;
+    bool frozenWhileHeld = false;
+    bool frozenAfterSuspend = true;
+    runDialog(dialog, [&] {
+        shutter(kPress);
+        frozenWhileHeld = platform::overlayState().frozen;
+        dialog.SendMessage(WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0);
+        frozenAfterSuspend = platform::overlayState().frozen;
+        dialog.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(frozenWhileHeld);
+    EXPECT_FALSE(frozenAfterSuspend);
+    EXPECT_EQ(stills().size(), 1u);
+}
+
 TEST_F(StillsTest, TwentyPressesInARowGiveTwentyFiles) {
     CCameraDlg dialog;
     runDialog(dialog, [&] {
