@@ -67,6 +67,9 @@ class CTurnixLibrary {
     void MoveToLaunchState();
     DWORD SelectItem(DWORD item);
     DWORD ShowItemHint(UINT stringNumber);
+    // Shows a short notice in the status window in place of the list, as an item's hint is
+    // shown (panel/turnix_notice.cpp); the next SelectItem brings the list back.
+    DWORD ShowNotice(const std::string& text);
     void ShowButtonList();
 
     BOOL IsOpen() const { return m_open; }
@@ -93,6 +96,8 @@ class CTurnixLibrary {
     BOOL m_listMode = FALSE;
     TurnixListDescriptor m_itemList;
     TurnixHint m_hint;
+    // A notice: the hint's shape with its text alone, no wheel directions beside it.
+    TurnixHint m_notice;
     std::array<std::string, 17> m_texts;
     TurnixListDescriptor m_buttonList;
     std::unique_ptr<TurnixListEntry[]> m_itemEntries;

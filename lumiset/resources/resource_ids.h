@@ -87,3 +87,7 @@
 #define IDS_BUTTON_DEFAULT 130
 #define IDS_BUTTON_CANCEL 131
 #define IDS_BUTTON_HELP 132
+// Still pictures: the status window's notice, the problem message and one of its reasons.
+#define IDS_STILL_SAVED 133
+#define IDS_STILL_NOT_SAVED 134
+#define IDS_STILL_NOT_READY 135

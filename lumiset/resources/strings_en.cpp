@@ -36,6 +36,9 @@ const platform::resources::StringEntry kStrings[] = {
     {IDS_BUTTON_DEFAULT, "Default"},
     {IDS_BUTTON_CANCEL, "Cancel"},
     {IDS_BUTTON_HELP, "Help"},
+    {IDS_STILL_SAVED, "Saved %s"},
+    {IDS_STILL_NOT_SAVED, "The picture could not be saved in %s:\n%s."},
+    {IDS_STILL_NOT_READY, "the camera did not deliver the picture within 2 seconds"},
 };
 
 } // namespace

@@ -37,6 +37,9 @@ const platform::resources::StringEntry kStrings[] = {
     {IDS_BUTTON_DEFAULT, "標準に戻す"},
     {IDS_BUTTON_CANCEL, "ｷｬﾝｾﾙ"},
     {IDS_BUTTON_HELP, "ﾍﾙﾌﾟ"},
+    {IDS_STILL_SAVED, "%s を保存しました"},
+    {IDS_STILL_NOT_SAVED, "写真を %s に保存できませんでした:\n%s。"},
+    {IDS_STILL_NOT_READY, "カメラが 2 秒以内に写真を渡しませんでした"},
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "afx/afx.h"
 #include "panel/camera_settings.h"
@@ -14,6 +16,7 @@
 #include "panel/turnix_library.h"
 #include "preview/preview_graph.h"
 #include "shell/camera_library.h"
+#include "shell/still_capture.h"
 
 class CCameraDlg : public CDialog, public CFocusReportTarget {
   public:
@@ -64,6 +67,10 @@ class CCameraDlg : public CDialog, public CFocusReportTarget {
     afx_msg LRESULT OnTessvidEvent(WPARAM code, LPARAM value);
     afx_msg BOOL OnQueryEndSession();
     afx_msg LRESULT OnPowerBroadcast(WPARAM event, LPARAM data);
+
+    // Still pictures of the shutter and of Ctrl+S (shell/snapshots.cpp).
+    BOOL PreTranslateMessage(MSG* msg) override;
+    afx_msg void OnTimer(UINT_PTR id);
 
     // Panel layout (panel/panel_setup.cpp, panel/panel_tabs.cpp).
     afx_msg void OnSelChangeTab(NMHDR* header, LRESULT* result);
@@ -126,6 +133,16 @@ class CCameraDlg : public CDialog, public CFocusReportTarget {
     // Preview start: the orientation check, then (after a build) the readiness wait.
     void CheckOrientation();
     void WaitForDriver();
+    // Still pictures (shell/snapshots.cpp): the user's switch; freeze mode on while the picture
+    // runs and off before it goes down; a press read out, saved and reported.
+    static BOOL ReadSaveStillsSwitch();
+    void StartStills();
+    void StopStills();
+    void OnCameraEvent(WPARAM code);
+    void TakeStillNow();
+    // Reads the still out and saves it; on failure calls `letGo` (the picture moves again),
+    // then tells the user where it was to go and why it was not kept.
+    bool SaveStill(const std::function<void()>& letGo);
 
     // Members in declaration order; the control members are bound in this order.
     CameraSettings m_openSettings;
@@ -179,4 +196,10 @@ class CCameraDlg : public CDialog, public CFocusReportTarget {
     HICON m_hIcon = nullptr;
     // Set while a page's controls are shown and hidden, when focus moves are not the user's.
     bool m_showingPage = false;
+    CStillCapture m_stills;
+    BOOL m_saveStills = FALSE;
+    // Freeze mode is on with the capture filter of the running picture as its target.
+    BOOL m_freezeOn = FALSE;
+    // The library froze the picture for a press whose release has not come yet.
+    BOOL m_shutterDown = FALSE;
 };

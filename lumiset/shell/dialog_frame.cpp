@@ -33,7 +33,9 @@ HCURSOR CCameraDlg::OnQueryDragIcon() {
     return m_hIcon;
 }
 
-LRESULT CCameraDlg::OnTessvidEvent(WPARAM, LPARAM) {
-    // The library acts on camera events itself (the mirror flip); the program has nothing to add.
+LRESULT CCameraDlg::OnTessvidEvent(WPARAM code, LPARAM) {
+    // The library acts on camera events itself (the mirror flip, the freeze); the program adds
+    // only the still picture of a shutter press.
+    OnCameraEvent(code);
     return 1;
 }

@@ -24,6 +24,8 @@ int CCameraDlg::OnCreate(LPCREATESTRUCTA create) {
     if (!m_library.BindLibrary()) {
         ShowLibraryLoadError();
     }
+    m_stills.Bind(m_library.module());
+    m_saveStills = ReadSaveStillsSwitch();
     m_turnix.Load();
     m_cameraAvailable = m_library.CheckAvailable();
     if (m_cameraAvailable) {
@@ -92,6 +94,7 @@ BOOL CCameraDlg::OnInitDialog() {
     }
     WaitForDriver();
     m_preview.StartPreview();
+    StartStills();
     return TRUE;
 }
 
@@ -100,11 +103,13 @@ void CCameraDlg::OnDestroy() {
     if (m_cameraAvailable) {
         m_library.RestoreOverlayDefault();
         SetThreadExecutionState(ES_CONTINUOUS);
+        StopStills();
         m_preview.TearDown();
     }
     m_turnix.MoveToLaunchState();
     m_library.CloseCamera();
     m_turnix.Close();
+    m_stills.Unbind();
     m_library.UnbindLibrary();
     m_turnix.Unload();
     CDialog::OnDestroy();

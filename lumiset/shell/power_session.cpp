@@ -6,6 +6,7 @@
 
 BOOL CCameraDlg::OnQueryEndSession() {
     if (m_cameraAvailable) {
+        StopStills();
         m_preview.TearDown();
         CoUninitialize();
     }
@@ -15,6 +16,7 @@ BOOL CCameraDlg::OnQueryEndSession() {
 LRESULT CCameraDlg::OnPowerBroadcast(WPARAM event, LPARAM) {
     if (event == PBT_APMQUERYSUSPEND) {
         if (m_cameraAvailable) {
+            StopStills();
             m_preview.TearDown();
         }
         return 1;
@@ -34,6 +36,7 @@ LRESULT CCameraDlg::OnPowerBroadcast(WPARAM event, LPARAM) {
     if (m_cameraAvailable) {
         // A resume can come without the suspend query before it (a lost notice, a restarted
         // service): a graph still running would be leaked under the new one, holding the camera.
+        StopStills();
         m_preview.TearDown();
         CheckOrientation();
         if (m_preview.BuildGraph() == 0) {
@@ -42,6 +45,7 @@ LRESULT CCameraDlg::OnPowerBroadcast(WPARAM event, LPARAM) {
         } else {
             WaitForDriver();
             m_preview.StartPreview();
+            StartStills();
         }
     } else {
         WaitForDriver();

@@ -50,9 +50,11 @@ TEST_F(CameraDialogTest, TheCameraIsOpenAndTheDisplayKeptAwakeWhileTheDialogRuns
     EXPECT_EQ(awakeWhileRunning, kAwake);
     EXPECT_EQ(registrationsWhileRunning, 1u);
     EXPECT_TRUE(running);
-    // Facing the user: the flip is on before the picture starts.
-    ASSERT_FALSE(atStart.empty());
-    EXPECT_EQ(atStart.back().code, platform::kOverlayHFlipOn);
+    // Facing the user: the flip is on before the picture starts; freeze mode for still
+    // pictures (which asks for single buffering) comes once it runs.
+    ASSERT_GE(atStart.size(), 2u);
+    EXPECT_EQ(atStart[atStart.size() - 2].code, platform::kOverlayHFlipOn);
+    EXPECT_EQ(atStart.back().code, platform::kOverlaySingleBufferOn);
 
     // Destroyed: overlay defaults back, keep-awake ended, camera closed, library unloaded.
     const auto atEnd = platform::takeOverlayEscapeLog();

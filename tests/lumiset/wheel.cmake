@@ -13,7 +13,8 @@ vistrel_test(lumiset_wheel_tests integration
   ${CMAKE_CURRENT_LIST_DIR}/wheel_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wheel_library_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wheel_codes_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/wheel_dialog_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/wheel_dialog_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wheel_notice_test.cpp)
 target_link_libraries(lumiset_wheel_tests PRIVATE lumiset_dialog glimmercam)
 # The libraries are loaded by path, never linked.
 add_dependencies(lumiset_wheel_tests Tessvid Turnix fake_turnix fake_turnix_partial)
