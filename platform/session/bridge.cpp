@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -33,9 +32,6 @@
 
 namespace platform::session {
 namespace {
-
-// The answer a window gives to refuse a suspend.
-constexpr LRESULT kBroadcastQueryDeny = 0x424D5144;
 
 std::string programName() {
     return program_invocation_short_name != nullptr ? program_invocation_short_name : "vistrel";
@@ -202,7 +198,7 @@ class Bridge {
     void onPrepareForSleep(bool going) {
         if (going) {
             for (const auto& answer : powerBroadcast(PBT_APMQUERYSUSPEND)) {
-                if (answer.result == kBroadcastQueryDeny && !deniedOnce_) {
+                if (answer.result == BROADCAST_QUERY_DENY && !deniedOnce_) {
                     deniedOnce_ = true;
                     std::fprintf(stderr,
                                  "%s: a window refused the suspend; Linux suspends all the same\n",
