@@ -19,7 +19,10 @@ int AfxWinMain(int argc, char** argv) {
     }
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
-        commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
+        if (i > 1) {
+            commandLine += ' ';
+        }
+        commandLine += argv[i];
     }
     app->setUp(executable, commandLine);
     // Suspend, log-off and signals reach the program's windows once it shows one.

@@ -216,7 +216,7 @@ std::string StillFileName(std::time_t when, int number) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string name = std::string("Vistrel-") + stamp;
     if (number >= 2) {
-        name += "-" + std::to_string(number);
+        name.append("-").append(std::to_string(number));
     }
     return name + ".png";
 }

@@ -122,7 +122,7 @@ class X11Backend final : public HeadlessBackend {
             if (!state.visible) {
                 return; // an X window only once there is something to show
             }
-            it = surfaces_.emplace(state.window, XSurface{}).first;
+            it = surfaces_.try_emplace(state.window).first;
             create(it->second, state);
         } else {
             update(it->second, state);

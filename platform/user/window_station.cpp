@@ -62,8 +62,9 @@ const std::filesystem::path& WindowStation::folder() {
         root_ = root;
         folder_ = root / "station";
         createPrivateFolders(folder_);
-        presence_ = UniqueFd(::open((folder_ / ("p" + std::to_string(::getpid()))).c_str(),
-                                    O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        presence_ =
+            UniqueFd(::open((folder_ / std::string("p").append(std::to_string(::getpid()))).c_str(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0600));
         if (presence_) {
             ::flock(presence_.get(), LOCK_EX);
         }
@@ -77,8 +78,8 @@ bool WindowStation::alive(DWORD processId) {
     if (processId == static_cast<DWORD>(::getpid())) {
         return true;
     }
-    UniqueFd presence(
-        ::open((folder_ / ("p" + std::to_string(processId))).c_str(), O_RDONLY | O_CLOEXEC));
+    UniqueFd presence(::open((folder_ / std::string("p").append(std::to_string(processId))).c_str(),
+                             O_RDONLY | O_CLOEXEC));
     if (!presence) {
         return false;
     }

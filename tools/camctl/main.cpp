@@ -95,7 +95,10 @@ int main(int argc, char** argv) {
         if (std::strchr(argv[i], '\n') != nullptr) {
             return fail("a command is one line");
         }
-        command += (i > 1 ? " " : "") + std::string(argv[i]);
+        if (i > 1) {
+            command += ' ';
+        }
+        command += argv[i];
     }
 
     const auto path =

@@ -47,7 +47,7 @@ std::string status(const DeviceModel& model) {
                        (s.sceneHeld ? "held" : "running") + " dropped " +
                        std::to_string(s.droppedNotices) + " registers";
     for (const auto& [reg, value] : s.registers) {
-        line += " " + std::to_string(reg) + "=" + hex(value);
+        line.append(" ").append(std::to_string(reg)).append("=").append(hex(value));
     }
     return line;
 }
