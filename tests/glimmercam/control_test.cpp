@@ -16,12 +16,18 @@ using testing::ModelHarness;
 using ControlCommands = testsupport::PlatformTest;
 using SettingsWriting = testsupport::PlatformTest;
 
+// Window 1 registers event 77 and asks for shutter and direction notices.
+auto listenToButtons(ModelHarness& h) {
+    auto event = h.event(77);
+    h.send(kIoctlRegisterEvent, ModelHarness::words(1, 77), 0);
+    h.send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyShutter), 0);
+    h.send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyDirection), 0);
+    return event;
+}
+
 TEST_F(ControlCommands, TurnAndShutterBecomeHardwareEvents) {
     auto h = ModelHarness::settled();
-    auto event = h->event(77);
-    h->send(kIoctlRegisterEvent, ModelHarness::words(1, 77), 0);
-    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyShutter), 0);
-    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyDirection), 0);
+    auto event = listenToButtons(*h);
 
     EXPECT_EQ(runControlCommand(h->model, "turn"), "ok direction 1");
     EXPECT_EQ(runControlCommand(h->model, "turn 1"), "ok direction 1 unchanged");
@@ -51,10 +57,7 @@ TEST_F(ControlCommands, StatusDumpsPowerDirectionAndRegisters) {
 
 TEST_F(ControlCommands, TheSceneIsHeldAndRunsAgainAndTheStatusSaysWhich) {
     auto h = ModelHarness::settled();
-    auto event = h->event(77);
-    h->send(kIoctlRegisterEvent, ModelHarness::words(1, 77), 0);
-    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyShutter), 0);
-    h->send(kIoctlEnableNotify, ModelHarness::words(1, kNotifyDirection), 0);
+    auto event = listenToButtons(*h);
     const struct {
         const char* command;
         const char* reply;
