@@ -15,6 +15,10 @@ constexpr const char* kTitle = "Turnix";
 // Distance from the screen's right and bottom edges (above where a task bar sits).
 constexpr int kRightGap = 12;
 constexpr int kBottomGap = 40;
+// Holding Shift anywhere in the program shows the button list; the key goes to whichever window
+// has the keyboard, so the window looks at it this often.
+constexpr UINT_PTR kShiftWatch = 1;
+constexpr UINT kShiftWatchPeriod = 100;
 
 // The class keeps the platform's default procedure, which outlives this library; each window
 // is switched to the library's procedure once it exists. So a class left registered after the
@@ -56,6 +60,7 @@ StatusWindow* StatusWindow::open(HWND target) {
     // From here the window owns the object: WM_NCDESTROY deletes it.
     StatusWindow* raw = status.release();
     registerGlobalKeys(window);
+    SetTimer(window, kShiftWatch, kShiftWatchPeriod, nullptr);
     raw->reset();
     return raw;
 }
@@ -247,6 +252,18 @@ LRESULT StatusWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HOTKEY:
         hotKey(static_cast<int>(wParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == kShiftWatch) {
+            // Only a change of the key counts, so that a wheel turn or a global key that set
+            // the list itself keeps it.
+            const bool down = GetAsyncKeyState(VK_SHIFT) < 0;
+            if (down != shiftSeen_) {
+                shiftSeen_ = down;
+                setShifted(down);
+            }
+            return 0;
+        }
+        break;
     case WM_CLOSE:
         // The desktop's close asks to hide: the connection belongs to the program.
         setHidden(true);

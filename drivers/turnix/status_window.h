@@ -50,6 +50,7 @@ class StatusWindow {
     StatusModel model_;
     int wheelRest_ = 0;
     bool hidden_ = false;
+    bool shiftSeen_ = false; // the Shift key as the last look at it found it
 };
 
 } // namespace turnix

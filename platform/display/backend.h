@@ -21,8 +21,14 @@ struct InputEvent {
     UINT virtualKey = 0;
 };
 
+// What a top-level window is to the desktop: an ordinary window, a tool window (a palette or a
+// status window: kept above, out of task bars, never given the focus unasked) or a pop-up menu
+// (placed by the program alone, taking the pointer while it is open).
+enum class SurfaceKind { Normal, Tool, Menu };
+
 // What the display shows of one top-level window.
 struct SurfaceState {
+    SurfaceKind kind = SurfaceKind::Normal;
     HWND window = nullptr;
     std::string title;
     RECT rect{};
@@ -47,6 +53,10 @@ class Backend {
     virtual std::vector<SurfaceState> surfaces() const = 0;
     // An input event from the device (or a test); answers whether a window took it.
     virtual bool input(const InputEvent& event) = 0;
+    // A move of the window by the caption's drag (from `pointer`, the left button down) or by
+    // the keyboard, handed to the desktop's window manager. False when there is none to take
+    // it: the platform moves the window itself.
+    virtual bool beginWindowMove(HWND, POINT, bool /*byKeyboard*/) { return false; }
 };
 
 Backend& backend();
@@ -55,5 +65,7 @@ Backend& backend();
 bool deliverInput(const InputEvent& event);
 // The close button of the desktop's frame: WM_SYSCOMMAND SC_CLOSE posted to the window.
 bool deliverCloseRequest(HWND window);
+// The desktop gave the keyboard to a window of another program: the window stops being active.
+void deliverDeactivation(HWND window);
 
 } // namespace platform::display

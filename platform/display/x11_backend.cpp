@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -71,7 +72,17 @@ struct MoveAction {
     HWND window;
     POINT to;
 };
-using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction, MoveAction>;
+struct FocusLostAction {
+    HWND window;
+};
+// The modifier keys as the server has them now; the platform may have missed their release.
+struct ModifiersAction {
+    bool shift;
+    bool control;
+    bool alt;
+};
+using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction, MoveAction,
+                            FocusLostAction, ModifiersAction>;
 
 // Enough for the moves of a drag in flight; beyond it the oldest are forgotten.
 constexpr std::size_t kMaxRequested = 32;
@@ -156,6 +167,46 @@ class X11Backend final : public HeadlessBackend {
         present(window, area);
     }
 
+    bool beginWindowMove(HWND window, POINT, bool byKeyboard) override {
+        std::lock_guard lock(mutex_);
+        auto it = surfaces_.find(window);
+        if (lost_ || it == surfaces_.end() || !it->second.reparented ||
+            !managerMovesWindows(display_, atoms_)) {
+            return false;
+        }
+        const Window id = it->second.id;
+        Window root = None;
+        Window child = None;
+        int rootX = 0;
+        int rootY = 0;
+        int x = 0;
+        int y = 0;
+        unsigned int buttons = 0;
+        XQueryPointer(display_, id, &root, &child, &rootX, &rootY, &x, &y, &buttons);
+        if (!byKeyboard && (buttons & Button1Mask) == 0) {
+            return false; // the press is over already
+        }
+        // The manager needs the pointer: our press's implicit grab goes.
+        XUngrabPointer(display_, CurrentTime);
+        constexpr long kMove = 8;
+        constexpr long kMoveByKeyboard = 10;
+        constexpr long kNormalSource = 1;
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = id;
+        request.xclient.message_type = atoms_.netMoveResize;
+        request.xclient.format = 32;
+        request.xclient.data.l[0] = rootX;
+        request.xclient.data.l[1] = rootY;
+        request.xclient.data.l[2] = byKeyboard ? kMoveByKeyboard : kMove;
+        request.xclient.data.l[3] = byKeyboard ? 0 : Button1;
+        request.xclient.data.l[4] = kNormalSource;
+        XSendEvent(display_, DefaultRootWindow(display_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &request);
+        flushLocked();
+        return true;
+    }
+
     void stopEvents() {
         if (thread_.joinable()) {
             stopping_ = true;
@@ -173,10 +224,14 @@ class X11Backend final : public HeadlessBackend {
         attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                 PointerMotionMask | KeyPressMask | KeyReleaseMask |
                                 FocusChangeMask | StructureNotifyMask;
+        // A menu is placed by the program alone, as menus are on X.
+        attributes.override_redirect = state.kind == SurfaceKind::Menu ? True : False;
         surface.id = XCreateWindow(display_, DefaultRootWindow(display_), r.left, r.top, width(r),
                                    height(r), 0, depth_, InputOutput, visual_,
-                                   CWBackPixel | CWBitGravity | CWEventMask, &attributes);
+                                   CWBackPixel | CWBitGravity | CWEventMask | CWOverrideRedirect,
+                                   &attributes);
         setFixedProperties(display_, surface.id, atoms_);
+        setKindProperties(display_, surface.id, state.kind);
         setTitle(display_, surface.id, atoms_, state.title);
         setPlacement(display_, surface.id, r);
         setIcons(display_, surface.id, atoms_, state.smallIcon, state.bigIcon);
@@ -298,6 +353,10 @@ class X11Backend final : public HeadlessBackend {
                     XNextEvent(display_, &event);
                     translate(event, actions);
                 }
+                if (focusLeft_ != nullptr && !lost_ && !focusIsOurs()) {
+                    actions.push_back(FocusLostAction{focusLeft_});
+                }
+                focusLeft_ = nullptr;
             }
             for (const auto& action : actions) {
                 if (stopping_) {
@@ -316,6 +375,36 @@ class X11Backend final : public HeadlessBackend {
             std::uint64_t count = 0;
             [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
         }
+    }
+
+    // Caller holds mutex_. Whether the keyboard is on one of our windows (None and the root
+    // count as ours: that is where it goes back to when one of ours is unmapped).
+    bool focusIsOurs() {
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display_)) {
+            return true;
+        }
+        HWND ignored = nullptr;
+        return surfaceOf(focus, &ignored) != nullptr;
+    }
+
+    // Caller holds mutex_.
+    ModifiersAction modifiersNow() {
+        char keys[32] = {};
+        XQueryKeymap(display_, keys);
+        auto down = [&](KeySym left, KeySym right) {
+            for (KeySym symbol : {left, right}) {
+                const KeyCode code = XKeysymToKeycode(display_, symbol);
+                if (code != 0 && (keys[code / 8] & (1 << (code % 8))) != 0) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        return ModifiersAction{down(XK_Shift_L, XK_Shift_R), down(XK_Control_L, XK_Control_R),
+                               down(XK_Alt_L, XK_Alt_R)};
     }
 
     // Caller holds mutex_.
@@ -361,6 +450,13 @@ class X11Backend final : public HeadlessBackend {
         }
         case MapNotify:
             surface->mapped = true;
+            if (surface->state.kind == SurfaceKind::Menu) {
+                // An open menu takes the pointer, so that a click anywhere, even on another
+                // program, reaches it and closes it. The server lets go when it is unmapped.
+                XGrabPointer(display_, surface->id, True,
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                             GrabModeAsync, None, None, CurrentTime);
+            }
             if (surface->wantsFocus) {
                 surface->wantsFocus = false;
                 XSetInputFocus(display_, surface->id, RevertToParent, CurrentTime);
@@ -417,6 +513,17 @@ class X11Backend final : public HeadlessBackend {
             if ((event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) &&
                 event.xfocus.detail != NotifyPointer) {
                 actions.push_back(FocusAction{window});
+                // A key released while another program had the keyboard (a window manager's
+                // Alt+F4, Alt+Tab) never reached us.
+                actions.push_back(modifiersNow());
+            }
+            break;
+        case FocusOut:
+            // Checked once the batch is read: the focus may only be passing between windows
+            // of this program.
+            if ((event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed) &&
+                event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer) {
+                focusLeft_ = window;
             }
             break;
         case ClientMessage:
@@ -466,9 +573,24 @@ class X11Backend final : public HeadlessBackend {
         } else if (const auto* close = std::get_if<CloseAction>(&action)) {
             deliverCloseRequest(close->window);
         } else if (const auto* focus = std::get_if<FocusAction>(&action)) {
+            VISTREL_DEBUG("x11", "the keyboard came to window %p",
+                          static_cast<void*>(focus->window));
             if (GetForegroundWindow() != focus->window && IsWindow(focus->window)) {
                 SetForegroundWindow(focus->window);
             }
+        } else if (const auto* modifiers = std::get_if<ModifiersAction>(&action)) {
+            const std::pair<UINT, bool> keys[] = {{VK_SHIFT, modifiers->shift},
+                                                  {VK_CONTROL, modifiers->control},
+                                                  {VK_MENU, modifiers->alt}};
+            for (const auto& [key, down] : keys) {
+                if (!down && (GetAsyncKeyState(static_cast<int>(key)) & 0x8000) != 0) {
+                    deliverInput(InputEvent{InputKind::KeyUp, {}, 0, 0, key});
+                }
+            }
+        } else if (const auto* lost = std::get_if<FocusLostAction>(&action)) {
+            VISTREL_DEBUG("x11", "the keyboard left window %p for another program",
+                          static_cast<void*>(lost->window));
+            deliverDeactivation(lost->window);
         } else if (const auto* move = std::get_if<MoveAction>(&action)) {
             SetWindowPos(move->window, nullptr, move->to.x, move->to.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -489,6 +611,7 @@ class X11Backend final : public HeadlessBackend {
     GC gc_ = nullptr;
     int wake_;
     std::map<HWND, XSurface> surfaces_;
+    HWND focusLeft_ = nullptr; // the last of our windows the keyboard left in this batch
     std::atomic<bool> stopping_{false};
     std::atomic<bool> lost_{false};
     std::thread thread_;

@@ -39,7 +39,59 @@ X11Atoms::X11Atoms(Display* display)
     : protocols(atom(display, "WM_PROTOCOLS")), deleteWindow(atom(display, "WM_DELETE_WINDOW")),
       motifHints(atom(display, "_MOTIF_WM_HINTS")), netName(atom(display, "_NET_WM_NAME")),
       netIconName(atom(display, "_NET_WM_ICON_NAME")), utf8(atom(display, "UTF8_STRING")),
-      netIcon(atom(display, "_NET_WM_ICON")), netPid(atom(display, "_NET_WM_PID")) {}
+      netIcon(atom(display, "_NET_WM_ICON")), netPid(atom(display, "_NET_WM_PID")),
+      netSupported(atom(display, "_NET_SUPPORTED")),
+      netMoveResize(atom(display, "_NET_WM_MOVERESIZE")) {}
+
+void setKindProperties(Display* display, Window window, SurfaceKind kind) {
+    if (kind == SurfaceKind::Normal) {
+        return;
+    }
+    const Atom type = atom(display, "_NET_WM_WINDOW_TYPE");
+    const Atom typeValue =
+        atom(display, kind == SurfaceKind::Menu ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+                                                : "_NET_WM_WINDOW_TYPE_UTILITY");
+    XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&typeValue), 1);
+    if (kind != SurfaceKind::Tool) {
+        return;
+    }
+    const Atom states[3] = {atom(display, "_NET_WM_STATE_SKIP_TASKBAR"),
+                            atom(display, "_NET_WM_STATE_SKIP_PAGER"),
+                            atom(display, "_NET_WM_STATE_ABOVE")};
+    XChangeProperty(display, window, atom(display, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(states), 3);
+    // User time 0: mapping it is no reason to give it the focus; no input hint: the manager
+    // never gives it the focus, only the program does, when the person clicks it.
+    const long never = 0;
+    XChangeProperty(display, window, atom(display, "_NET_WM_USER_TIME"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&never), 1);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = False;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+}
+
+bool managerMovesWindows(Display* display, const X11Atoms& atoms) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), atoms.netSupported, 0, 4096, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    bool found = false;
+    if (type == XA_ATOM && format == 32) {
+        const auto* supported = reinterpret_cast<const Atom*>(data);
+        found = std::find(supported, supported + count, atoms.netMoveResize) != supported + count;
+    }
+    XFree(data);
+    return found;
+}
 
 void setFixedProperties(Display* display, Window window, const X11Atoms& atoms) {
     // "lumiset" / "Lumiset", as desktops group windows by class.

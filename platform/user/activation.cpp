@@ -55,6 +55,7 @@ void bringToTop(Window& window) {
 
 HWND activate(HWND handle, WORD how) {
     const DWORD tid = GetCurrentThreadId();
+
     HWND old = nullptr;
     {
         auto guard = windows().lock();
@@ -141,6 +142,7 @@ HWND activate(HWND handle, WORD how) {
 
 HWND setFocus(HWND handle) {
     const DWORD tid = GetCurrentThreadId();
+
     if (handle != nullptr) {
         HWND root = nullptr;
         {
@@ -195,7 +197,7 @@ HWND setFocus(HWND handle) {
 namespace {
 
 // Another window of the thread to activate when this one goes: its owner when that can take
-// it, else the topmost shown and enabled top-level window of the thread.
+// it, else the topmost shown and enabled top-level window of the thread that takes activation.
 HWND successorOf(HWND leavingHandle, DWORD tid) {
     auto guard = windows().lock();
     auto& table = windows();
@@ -203,17 +205,27 @@ HWND successorOf(HWND leavingHandle, DWORD tid) {
     auto usable = [&](const Window* candidate) {
         return candidate != nullptr && candidate->handle() != leavingHandle &&
                candidate->threadId() == tid && (candidate->style & WS_VISIBLE) != 0 &&
-               (candidate->style & WS_DISABLED) == 0 && candidate->owner != leavingHandle;
+               (candidate->style & WS_DISABLED) == 0 && candidate->owner != leavingHandle &&
+               (candidate->exStyle & WS_EX_NOACTIVATE) == 0;
     };
     if (leaving != nullptr && leaving->owner != nullptr && usable(table.get(leaving->owner))) {
         return leaving->owner;
     }
+    // A tool window (a palette, a status window) gets the keyboard only when nothing else can.
+    HWND tool = nullptr;
     for (HWND handle : table.topLevels()) {
-        if (usable(table.get(handle))) {
+        const Window* candidate = table.get(handle);
+        if (!usable(candidate)) {
+            continue;
+        }
+        if ((candidate->exStyle & WS_EX_TOOLWINDOW) == 0) {
             return handle;
         }
+        if (tool == nullptr) {
+            tool = handle;
+        }
     }
-    return nullptr;
+    return tool;
 }
 
 } // namespace

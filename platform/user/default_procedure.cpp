@@ -7,6 +7,7 @@
 #include "user/messaging.h"
 #include "user/move_drag.h"
 #include "user/placement.h"
+#include "user/popup_menu.h"
 #include "user/top_level.h"
 #include "user/window_table.h"
 #include "win/kernel.h"
@@ -200,7 +201,8 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
                 return answer;
             }
         }
-        return MA_ACTIVATE;
+        return (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0 ? MA_NOACTIVATE
+                                                                             : MA_ACTIVATE;
     case WM_MOUSEWHEEL:
         // Unhandled wheel turns go up to the parent.
         if (HWND parent = parentOf(window)) {
@@ -213,6 +215,28 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
         setCloseBoxPressed(window, wParam == HTCLOSE);
         if (wParam == HTCAPTION) {
             SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        } else if (wParam == HTSYSMENU) {
+            SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+        }
+        return 0;
+    case WM_NCRBUTTONUP:
+        if (wParam == HTCAPTION || wParam == HTSYSMENU) {
+            SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(window), lParam);
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+        // A child leaves it to its parent; on a caption it opens the system menu.
+        if (HWND parent = parentOf(window)) {
+            return SendMessageA(parent, message, wParam, lParam);
+        }
+        if (const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, lParam);
+            hit == HTCAPTION || hit == HTSYSMENU) {
+            showSystemMenu(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, false);
+        }
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam == VK_SPACE) {
+            SendMessageA(rootWindow(window), WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
         }
         return 0;
     case WM_NCLBUTTONUP:
@@ -240,10 +264,19 @@ extern "C" PLATFORM_API LRESULT DefWindowProcA(HWND window, UINT message, WPARAM
         case SC_RESTORE:
             ShowWindow(window, SW_RESTORE);
             break;
+        case SC_KEYMENU:
+            if (lParam == VK_SPACE) {
+                showSystemMenu(window, std::nullopt, true);
+            }
+            break;
+        case SC_MOUSEMENU:
+            showSystemMenu(window, std::nullopt, false);
+            break;
         case SC_MOVE:
-            // Only the caption's drag; moving by the keyboard is not offered.
             if ((wParam & 0x0F) == HTCAPTION) {
                 beginMoveDrag(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            } else {
+                keyboardMove(window);
             }
             break;
         default:

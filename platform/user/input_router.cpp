@@ -432,6 +432,19 @@ bool deliverCloseRequest(HWND window) {
     return PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
 }
 
+void deliverDeactivation(HWND handle) {
+    auto window = user::windows().find(handle);
+    if (!window) {
+        return;
+    }
+    user::runOnThread(*window, [handle]() -> LRESULT {
+        if (GetActiveWindow() == handle) {
+            user::activate(nullptr, WA_INACTIVE);
+        }
+        return 0;
+    });
+}
+
 } // namespace platform::display
 
 extern "C" {

@@ -13,6 +13,10 @@ namespace platform::user {
 // False when the window is no top-level window, is minimized or maximized, or the left button
 // is no longer down as of the message being handled.
 bool beginMoveDrag(HWND window, POINT pointer);
+// Moving by the keyboard (Move in the system menu): the window manager's own keyboard move
+// when there is one; otherwise the arrows move the window, Enter or a click keeps the place and
+// Esc puts the window back. Runs until then.
+void keyboardMove(HWND window);
 // On the receiving thread, with no lock held: true when the input belonged to a move and was
 // used up by it.
 bool takeMoveDragInput(const QueuedInput& input);

@@ -6,6 +6,7 @@
 #include "session/window_shown.h"
 #include "user/geometry.h"
 #include "user/input_state.h"
+#include "user/popup_menu.h"
 #include "user/window_station.h"
 #include "user/window_table.h"
 
@@ -17,6 +18,9 @@ void announce(const Window& window) {
     }
     station().publish(window);
     display::SurfaceState state;
+    state.kind = window.windowClass().name == kMenuClass    ? display::SurfaceKind::Menu
+                 : (window.exStyle & WS_EX_TOOLWINDOW) != 0 ? display::SurfaceKind::Tool
+                                                            : display::SurfaceKind::Normal;
     state.window = window.handle();
     state.title = window.title;
     state.rect = window.rect;

@@ -241,6 +241,7 @@ struct STYLESTRUCT {
 #define SC_NEXTWINDOW 0xF040
 #define SC_PREVWINDOW 0xF050
 #define SC_CLOSE 0xF060
+#define SC_MOUSEMENU 0xF090
 #define SC_KEYMENU 0xF100
 #define SC_RESTORE 0xF120
 #define SC_TASKLIST 0xF130
@@ -341,6 +342,7 @@ struct STYLESTRUCT {
 #define WS_EX_CONTROLPARENT 0x00010000L
 #define WS_EX_STATICEDGE 0x00020000L
 #define WS_EX_APPWINDOW 0x00040000L
+#define WS_EX_NOACTIVATE 0x08000000L
 
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
@@ -611,6 +613,18 @@ struct STYLESTRUCT {
 #define MF_BYPOSITION 0x00000400L
 #define MF_SEPARATOR 0x00000800L
 
+// TrackPopupMenu's flags.
+#define TPM_LEFTBUTTON 0x0000L
+#define TPM_RIGHTBUTTON 0x0002L
+#define TPM_LEFTALIGN 0x0000L
+#define TPM_CENTERALIGN 0x0004L
+#define TPM_RIGHTALIGN 0x0008L
+#define TPM_TOPALIGN 0x0000L
+#define TPM_VCENTERALIGN 0x0010L
+#define TPM_BOTTOMALIGN 0x0020L
+#define TPM_NONOTIFY 0x0080L
+#define TPM_RETURNCMD 0x0100L
+
 // ---- Resources -----------------------------------------------------------------------
 
 #define MAKEINTRESOURCEA(id)                                                                       \
@@ -775,6 +789,10 @@ PLATFORM_API UINT GetMenuItemID(HMENU menu, int position);
 PLATFORM_API int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags);
 PLATFORM_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 PLATFORM_API BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
+// Runs the menu at the point until a choice or a cancel: with TPM_RETURNCMD answers the
+// command (0 for none), otherwise posts WM_COMMAND to the owner and answers TRUE.
+PLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
+                                 const RECT* ignored);
 
 // Metrics and colours.
 PLATFORM_API int GetSystemMetrics(int index);

@@ -1,8 +1,9 @@
 // The platform's own window classes, registered once when libplatform.so is loaded, before any
-// program can create a window: the dialog, the controls and the help viewer.
+// program can create a window: the dialog, the controls, the help viewer and the pop-up menu.
 #include "user/controls/controls.h"
 #include "user/dialogs/dialog_state.h"
 #include "user/dialogs/help_viewer.h"
+#include "user/popup_menu.h"
 #include "win/commctrl.h"
 
 namespace platform::controls {
@@ -36,6 +37,7 @@ struct SystemClasses {
         registerSystemClass(WC_TABCONTROLA, tabControlProcedure(), 0, colourBrush(COLOR_BTNFACE));
         registerSystemClass(dialogs::kHelpViewerClass, dialogs::helpViewerProcedure(), 0,
                             colourBrush(COLOR_WINDOW));
+        registerSystemClass(user::kMenuClass, user::menuWindowProcedure(), 0, nullptr, CS_SAVEBITS);
     }
 };
 
