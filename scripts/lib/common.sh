@@ -10,7 +10,7 @@ packages=(
   libturbojpeg0-dev libudev-dev
   libglib2.0-dev libglib2.0-bin dbus python3-dbusmock
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox
   dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
