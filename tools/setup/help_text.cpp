@@ -1,11 +1,14 @@
-// The text of Lumiset.hlp. The help viewer shows the file as plain text from its beginning, so
-// the text is laid out for reading top to bottom: English first, then Japanese.
+// The text of Lumiset.hlp: an English and a Japanese part, each opened by a language line. The
+// help viewer opens the part of the program's language, reflows the paragraphs, sets the indented
+// lines (tables) in a fixed-width font, and makes the contents lines links to their sections;
+// the file still reads well as plain text (see platform/user/help/help_document.h).
 #include "help_file.h"
 
 namespace setup {
 namespace {
 
-constexpr std::string_view kText = R"(Vistrel Camera Utility - Help
+constexpr std::string_view kText = R"([language: en]
+Vistrel Camera Utility - Help
 =============================
 
 Contents
@@ -16,7 +19,8 @@ Contents
   5. Using the keyboard
   6. Thumb wheel
   7. When something goes wrong
-  (日本語のヘルプはこのあとにあります。)
+
+The help is also in Japanese: the "日本語" button above shows it.
 
 1. The window
 -------------
@@ -104,11 +108,14 @@ Without a wheel, these keys do the same from anywhere in the utility:
 
 7. When something goes wrong
 ----------------------------
-"Tessvid.dll Load Error"  The camera library is not installed. Run the setup program again.
-"Tessvid.dll Open Error"  The camera could not be opened. Check that the camera is switched
-                          on and not used by another program, then start the utility again.
+  "Tessvid.dll Load Error"  The camera library is not installed. Run the setup program
+                            again.
+  "Tessvid.dll Open Error"  The camera could not be opened. Check that the camera is
+                            switched on and not used by another program, then start the
+                            utility again.
 
 
+[language: ja]
 Vistrel カメラユーティリティ ヘルプ
 ===================================
 
@@ -120,6 +127,8 @@ Vistrel カメラユーティリティ ヘルプ
   5. キーボードでの操作
   6. サムホイール
   7. 困ったときは
+
+英語のヘルプは上の「English」ボタンで表示します。
 
 1. ウィンドウ
 -------------
@@ -203,11 +212,11 @@ Vistrel カメラユーティリティ ヘルプ
 
 7. 困ったときは
 ---------------
-「Tessvid.dll Load Error」  カメラライブラリがインストールされていません。セットアップを
-                            もう一度実行してください。
-「Tessvid.dll Open Error」  カメラを開けませんでした。カメラの電源が入っていて、ほかのプロ
-                            グラムが使っていないことを確かめてから、もう一度起動してくださ
-                            い。
+  「Tessvid.dll Load Error」  カメラライブラリがインストールされていません。セットアップ
+                              をもう一度実行してください。
+  「Tessvid.dll Open Error」  カメラを開けませんでした。カメラの電源が入っていて、ほかの
+                              プログラムが使っていないことを確かめてから、もう一度起動し
+                              てください。
 )";
 
 } // namespace
