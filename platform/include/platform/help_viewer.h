@@ -8,6 +8,9 @@
 
 namespace platform::help {
 
+// Where the viewer keeps its place for the user (under HKEY_CURRENT_USER).
+inline constexpr const char* kViewerKey = "Software\\Vistrel\\Help Viewer";
+
 struct ShownLink {
     int section; // the section the link leads to
     RECT rect;   // its text, in the viewer's client coordinates

@@ -5,11 +5,12 @@
 
 #include <optional>
 
+#include "platform/help_viewer.h"
 #include "win/user.h"
 
 namespace platform::help {
 
-inline constexpr const char* kPlacementKey = "Software\\Vistrel\\Help Viewer";
+inline constexpr const char* kPlacementKey = kViewerKey;
 inline constexpr const char* kPlacementValue = "Placement";
 
 // The stored rectangle, when there is one that still fits on the screen.
