@@ -91,13 +91,14 @@ near the lower right corner of the screen and lists the panel's twelve items: th
 sliders, the three mode groups and the four buttons. The marked line is the item the wheel
 works on; it follows the keyboard focus in the panel.
 
-  Turn the wheel (the mouse wheel over the status window)   move to the next or previous item
-  Press the wheel (click the marked line, or Enter)          adjust the item: the window shows
-                                                             "+", "-" and the confirm text;
-                                                             turning now changes the value,
-                                                             pressing again returns to the list
-  Hold Shift                                                 the list of buttons (OK, Default,
-                                                             Cancel, Help); press to run one
+  Turn the wheel                Move to the next or previous item.
+    (the mouse wheel over the
+    status window)
+  Press the wheel               Adjust the item: the window shows "+", "-" and the
+    (click the marked line,     confirm text; turning now changes the value, and
+    or press Enter)             pressing again returns to the list.
+  Hold Shift                    The list of buttons (OK, Default, Cancel, Help);
+                                press to run one.
 
 Without a wheel, these keys do the same from anywhere in the utility:
   Ctrl+Alt+Page Up / Page Down   turn up / down (hold to repeat)
@@ -196,12 +197,14 @@ Vistrel カメラユーティリティ ヘルプ
 ウがあり、パネルの 12 の項目 (5 つのスライダー、3 つのモード、4 つのボタン) が並びます。印の
 付いた行がホイールで操作する項目で、パネルのキーボードフォーカスに合わせて移ります。
 
-  ホイールを回す (ステータスウィンドウの上でマウスホイール)  次または前の項目へ移る
-  ホイールを押す (印の行をクリック、または Enter)           項目を調整する: 「+」「-」と確定
-                                                              の表示になり、回すと値が変わり、
-                                                              もう一度押すと一覧に戻る
-  Shift を押したまま                                         ボタンの一覧 (OK、標準に戻す、
-                                                              キャンセル、ヘルプ) を操作する
+  ホイールを回す                次または前の項目へ移る
+    (ステータスウィンドウの上で
+    マウスホイール)
+  ホイールを押す                項目を調整する: 「+」「-」と確定の表示になり、
+    (印の行をクリック、         回すと値が変わり、もう一度押すと一覧に戻る
+    または Enter)
+  Shift を押したまま            ボタンの一覧 (OK、標準に戻す、キャンセル、ヘルプ)
+                                を操作する
 
 ホイールがないときは、ユーティリティのどこからでも次のキーで同じ操作ができます。
   Ctrl+Alt+Page Up / Page Down   上へ / 下へ回す (押し続けると繰り返す)

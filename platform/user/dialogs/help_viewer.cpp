@@ -25,7 +25,7 @@ constexpr int kBackId = 2;
 constexpr int kLanguageId = 3;
 constexpr int kBarHeight = 30;
 constexpr int kButtonWidth = 84;
-constexpr int kDefaultWidth = 660;
+constexpr int kDefaultWidth = 720;
 constexpr int kDefaultHeight = 520;
 constexpr std::size_t kLargestShown = 1 << 20;
 

@@ -45,9 +45,13 @@ gdi::FontSpec bodyFont(const HelpPart& part) {
                           : gdi::fontSpec(nullptr);
 }
 
+// English tables a pixel smaller than the text: fixed-width letters run wider than the dialog
+// face's, and the tables' lines are laid out for some ninety columns. Japanese tables at an even
+// size, where a wide character takes exactly two columns of whole pixels and the columns line up.
 gdi::FontSpec tableFont(const HelpPart& part) {
-    return gdi::FontSpec{japanese(part) ? kJapaneseTableFamily : kTableFamily,
-                         bodyFont(part).pixelSize, false};
+    const int body = bodyFont(part).pixelSize;
+    return japanese(part) ? gdi::FontSpec{kJapaneseTableFamily, body - body % 2, false}
+                          : gdi::FontSpec{kTableFamily, body - 1, false};
 }
 
 HelpLayout layOut(const HelpPart& part, int width) {

@@ -5,6 +5,7 @@
 
 #include "gdi/canvas.h"
 #include "gdi/drawing.h"
+#include "platform/debug.h"
 #include "platform/resources.h"
 #include "user/controls/control_support.h"
 #include "user/controls/window_states.h"
@@ -33,6 +34,7 @@ struct HelpView {
     HelpLayout layout;
     int laidWidth = -1;
     std::optional<int> thumbGrab; // pixels from the thumb's top where it was taken
+    std::string reported;         // what the debug channel said last
 };
 
 int barWidth() {
@@ -73,7 +75,24 @@ int maxScroll(HWND window, const HelpView& view) {
     return std::max({0, view.layout.height - viewHeight(window), view.layout.lastSectionTop() - 4});
 }
 
+// The "help" debug channel tells which part and section the view shows, whenever that changes,
+// for a reader of the log (or a test driving the real program) who cannot see the screen.
+void report(HelpView& view) {
+    if (!debug::enabled("help"))
+        return;
+    const std::string& language = view.document.parts[view.part].language;
+    const int section = view.layout.sectionAt(view.scroll + 4);
+    std::string now = (language.empty() ? std::string("text") : language) + ", section " +
+                      std::to_string(section) + " at the top";
+    if (now != view.reported) {
+        view.reported = std::move(now);
+        debug::print("help", "showing %s", view.reported.c_str());
+    }
+}
+
 void changed(HWND window) {
+    if (auto view = controls::statesOf<HelpView>().find(window))
+        report(*view);
     InvalidateRect(window, nullptr, TRUE);
     if (HWND parent = GetParent(window)) {
         SendMessageA(parent, WM_COMMAND, MAKEWPARAM(kHelpTextId, 0),
