@@ -83,8 +83,7 @@ HelpLayout layOut(const HelpPart& part, int width) {
         const SIZE size = measure(laid.font, block.text, laid.wrap ? textWidth : 0);
         laid.rect = RECT{kMargin, y, kMargin + (laid.wrap ? textWidth : size.cx), y + size.cy};
         if (block.kind == BlockKind::Link) {
-            // Links follow one another as the contents' lines do.
-            laid.linkRect = laid.rect;
+            // Links follow one another, indented, as the contents' lines do.
             laid.rect.left += kMargin;
             laid.rect.right += kMargin;
             laid.linkRect = laid.rect;
