@@ -7,12 +7,9 @@
 #include "preview/select_camera.h"
 #include "resources/resource_ids.h"
 #include "shell/camera_dialog.h"
+#include "shell/help_path.h"
 
-namespace {
-
-constexpr const char* kHelpFileName = "Lumiset.hlp";
-
-} // namespace
+namespace {} // namespace
 
 void CCameraDlg::OnOK() {
     if (m_cameraAvailable) {
@@ -75,8 +72,5 @@ BOOL CCameraDlg::ReadBackSettings() {
 }
 
 void CCameraDlg::OnHelpButton() {
-    char folder[256] = {};
-    LoadStringA(AfxGetResourceHandle(), IDS_HELP_FOLDER, folder, sizeof folder);
-    const std::string path = std::string(folder) + kHelpFileName;
-    WinHelpA(m_hWnd, path.c_str(), HELP_CONTENTS, 0);
+    WinHelpA(m_hWnd, HelpFilePath().c_str(), HELP_CONTENTS, 0);
 }

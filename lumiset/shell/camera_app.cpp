@@ -2,6 +2,7 @@
 
 #include "resources/resource_ids.h"
 #include "shell/camera_dialog.h"
+#include "shell/help_path.h"
 
 BEGIN_MESSAGE_MAP(CCameraApp, CWinApp)
 ON_COMMAND(ID_HELP, &CCameraApp::OnHelp)
@@ -13,11 +14,15 @@ BOOL CCameraApp::InitInstance() {
     }
     AfxEnableControlContainer();
     Enable3dControls();
+    m_helpPath = HelpFilePath();
+    m_pszHelpFilePath = m_helpPath.c_str();
 
     CCameraDlg dialog;
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
+    // The viewer is this program's window here: it goes with the dialog, keeping its place.
+    ::WinHelpA(nullptr, m_pszHelpFilePath, HELP_QUIT, 0);
     return FALSE;
 }
 

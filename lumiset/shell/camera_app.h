@@ -7,6 +7,8 @@
 // copies, of any file name, must find.
 #pragma once
 
+#include <string>
+
 #include "afx/afx.h"
 
 class CCameraApp : public CWinApp {
@@ -16,6 +18,8 @@ class CCameraApp : public CWinApp {
     CCameraApp() : CWinApp(kName) {}
 
     // Always FALSE: the program ends when the dialog has closed, or at once for a second copy.
+    // F1 opens the same installed help file as the Help button (not a file beside the
+    // executable, which nothing installs); the help viewer closes with the dialog.
     BOOL InitInstance() override;
 
     // The single-instance mutex this copy holds, or null.
@@ -28,6 +32,7 @@ class CCameraApp : public CWinApp {
     // Whether another copy runs; brings its window forward where one carries the copy's mark.
     bool AnotherCopyRuns();
 
+    std::string m_helpPath;
     // Held, never closed: the operating system releases it when the process ends.
     HANDLE m_singleInstance = nullptr;
 };

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/drive_paths.h"
 #include "resources/resource_ids.h"
 #include "shell/camera_library.h"
+#include "shell/help_path.h"
 
 extern char** environ;
 
@@ -59,7 +61,10 @@ bool RegisterOnFirstStart() {
     if (folder.empty())
         return true;
     char recorded[kLibraryPathSize] = {};
-    if (FindLibraryPath(IDS_TESSVID_DLL, recorded) && samePath(recorded, folder / "libTessvid.so"))
+    // The help file counts too: F1 and the Help button open it where the installer writes it.
+    if (FindLibraryPath(IDS_TESSVID_DLL, recorded) &&
+        samePath(recorded, folder / "libTessvid.so") &&
+        std::filesystem::exists(platform::hostPath(HelpFilePath()), failed))
         return true;
     const std::filesystem::path installer = program.parent_path() / kInstaller;
     if (runInstaller(installer))

@@ -2,7 +2,8 @@
 // as the build tree's scripts do by running setup. The program counts as installed when its
 // private libraries lie in lib/vistrel beside its bin folder; registering is due while the
 // registry does not name that folder's libTessvid.so (a first start, a registration removed
-// with "vistrel-setup --uninstall", or an installation moved elsewhere).
+// with "vistrel-setup --uninstall", or an installation moved elsewhere) or while the help file
+// that F1 and the Help button open is missing.
 #pragma once
 
 #include <filesystem>

@@ -39,6 +39,10 @@ std::int64_t monotonicNanoseconds() {
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+std::filesystem::path presenceName(const std::filesystem::path& folder, DWORD processId) {
+    return folder / std::string("p").append(std::to_string(processId));
+}
+
 std::uintptr_t wrapHandle(std::uintptr_t value) {
     return value < kFirstHandle || value > kLastHandle ? kFirstHandle : value;
 }
@@ -46,12 +50,71 @@ std::uintptr_t wrapHandle(std::uintptr_t value) {
 } // namespace
 
 WindowStation::~WindowStation() {
-    // A process ending normally takes its records along; one that is killed leaves them stale.
+    // A process ending normally takes its records and its presence along; one that is killed
+    // leaves them stale, for the next process of the root to sweep.
     std::lock_guard lock(mutex_);
     if (!folder_.empty()) {
         for (HWND window : published_) {
             std::error_code ignored;
             std::filesystem::remove(folder_ / recordName(window), ignored);
+        }
+        leave();
+    }
+}
+
+void WindowStation::leave() {
+    if (presence_) {
+        // Unlinked while still locked, so no other process ever takes it for a stale file.
+        ::unlink(presenceName(folder_, static_cast<DWORD>(::getpid())).c_str());
+        presence_.reset();
+    }
+}
+
+void WindowStation::enter() {
+    // The file counts only while it is the one at its name: a sweeper may have unlinked it
+    // between our open and our lock, and then we make it anew.
+    const auto path = presenceName(folder_, static_cast<DWORD>(::getpid()));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        UniqueFd presence(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!presence || ::flock(presence.get(), LOCK_EX) != 0) {
+            return;
+        }
+        struct stat held {};
+        struct stat named {};
+        if (::fstat(presence.get(), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            presence_ = std::move(presence);
+            return;
+        }
+    }
+}
+
+void WindowStation::sweep() {
+    // A presence file that nobody holds locked belongs to a process that has ended, whatever
+    // process has its number now; it is taken locked and unlinked, so a process that is just
+    // entering sees it gone and makes its own. Records of processes without a presence go with
+    // them.
+    std::error_code error;
+    std::vector<std::filesystem::path> records;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        const auto name = entry.path().filename().string();
+        if (name.size() == 9 && name[0] == 'w') {
+            records.push_back(entry.path());
+            continue;
+        }
+        if (name.size() < 2 || name[0] != 'p' ||
+            name.find_first_not_of("0123456789", 1) != std::string::npos) {
+            continue;
+        }
+        UniqueFd presence(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC));
+        if (presence && ::flock(presence.get(), LOCK_EX | LOCK_NB) == 0) {
+            ::unlink(entry.path().c_str());
+        }
+    }
+    for (const auto& file : records) {
+        if (auto record = read(file); record && !alive(record->processId)) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
         }
     }
 }
@@ -59,15 +122,14 @@ WindowStation::~WindowStation() {
 const std::filesystem::path& WindowStation::folder() {
     auto root = rootDirectory();
     if (root != root_ || folder_.empty()) {
+        if (!folder_.empty()) {
+            leave();
+        }
         root_ = root;
         folder_ = root / "station";
         createPrivateFolders(folder_);
-        presence_ =
-            UniqueFd(::open((folder_ / std::string("p").append(std::to_string(::getpid()))).c_str(),
-                            O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-        if (presence_) {
-            ::flock(presence_.get(), LOCK_EX);
-        }
+        enter();
+        sweep();
         leaseNext_ = leaseEnd_ = 0;
         published_.clear();
     }
@@ -78,8 +140,7 @@ bool WindowStation::alive(DWORD processId) {
     if (processId == static_cast<DWORD>(::getpid())) {
         return true;
     }
-    UniqueFd presence(::open((folder_ / std::string("p").append(std::to_string(processId))).c_str(),
-                             O_RDONLY | O_CLOEXEC));
+    UniqueFd presence(::open(presenceName(folder_, processId).c_str(), O_RDONLY | O_CLOEXEC));
     if (!presence) {
         return false;
     }

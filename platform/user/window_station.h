@@ -7,7 +7,10 @@
 //                    temporary file and renamed over the old one, removed at destruction;
 //   p<pid>           a process's presence: the process holds an exclusive flock on it for its
 //                    life, so a record whose process has ended (however it ended) is seen as
-//                    stale, ignored and cleared by the next reader;
+//                    stale, ignored and cleared by the next reader. The process unlinks it when
+//                    it ends; a process entering the station sweeps the presences nobody holds
+//                    (killed processes') with their records. The lock, not the number, tells
+//                    whether a process lives, so a reused process number changes nothing;
 //   handles          the next free window handle, read and advanced under an flock of
 //                    handles.lock. A process leases a block of handles at a time, so handles are
 //                    unique across the processes of a root, fit in 32 bits and are not reused
@@ -66,6 +69,10 @@ class WindowStation {
     // belonged to an earlier root.
     const std::filesystem::path& folder();
     bool alive(DWORD processId);
+    // Caller holds mutex_, folder_ is set. Takes, gives up, and clears out stale presences.
+    void enter();
+    void leave();
+    void sweep();
     std::optional<StationRecord> read(const std::filesystem::path& file);
 
     std::mutex mutex_;

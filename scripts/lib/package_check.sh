@@ -68,6 +68,14 @@ for file in "$usr"/bin/* "$usr"/lib/vistrel/*.so; do
     fail "$file does not find its libraries in the package (see the ldd lines above)"
 done
 
+# The program answers its version (the package's) without a display or a platform root.
+version=$(env -u DISPLAY VISTREL_ROOT="$scratch/no-root" "$usr/bin/lumiset" --version) ||
+  fail "lumiset --version failed; see lumiset/shell/command_line.cpp"
+deb_version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = "lumiset (Vistrel) $deb_version" ] ||
+  fail "lumiset --version says '$version', the package is $deb_version; both come from project() in CMakeLists.txt"
+[ ! -e "$scratch/no-root" ] || fail "lumiset --version made a platform root; it must touch nothing"
+
 # A first start on a fresh platform root, headless: it registers the user in silence and the
 # driver it loads answers on its control channel with the camera on.
 export VISTREL_ROOT=$scratch/root

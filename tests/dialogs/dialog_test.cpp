@@ -60,10 +60,10 @@ TEST_F(DialogTest, ATemplateInAnotherFontHasOtherUnits) {
     ASSERT_NE(dialog, nullptr);
     RECT rect{7, 7, 193, 170};
     MapDialogRect(dialog, &rect);
-    EXPECT_EQ(rect.left, 12);   // 7 * 7 / 4 = 12.25
-    EXPECT_EQ(rect.top, 11);    // 7 * 12 / 8 = 10.5
-    EXPECT_EQ(rect.right, 338); // 193 * 7 / 4 = 337.75
-    EXPECT_EQ(rect.bottom, 255);
+    EXPECT_EQ(rect.left, 14);    // 7 * 8 / 4
+    EXPECT_EQ(rect.top, 11);     // 7 * 13 / 8 = 11.375
+    EXPECT_EQ(rect.right, 386);  // 193 * 8 / 4
+    EXPECT_EQ(rect.bottom, 276); // 170 * 13 / 8 = 276.25
 }
 
 TEST_F(DialogTest, InitDialogAnsweringTrueFocusesTheFirstTabStop) {

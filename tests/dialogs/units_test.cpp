@@ -38,8 +38,8 @@ TEST(DialogUnits, StandInFontsGiveTheDocumentedBaseUnits) {
     EXPECT_EQ(sans8.x, 6);
     EXPECT_EQ(sans8.y, 13);
     const BaseUnits gothic9 = baseUnitsOf("ＭＳ Ｐゴシック", 9);
-    EXPECT_EQ(gothic9.x, 7);
-    EXPECT_EQ(gothic9.y, 12);
+    EXPECT_EQ(gothic9.x, 8);
+    EXPECT_EQ(gothic9.y, 13);
     // A face the platform does not know is the default face.
     const BaseUnits unknown = baseUnitsOf("Foo Sans", 9);
     const BaseUnits sans9 = baseUnitsOf("MS Sans Serif", 9);

@@ -26,8 +26,9 @@ target_compile_definitions(lumiset_binding_tests PRIVATE
 # The installer, in-process through its core and as the program itself.
 vistrel_test(setup_tests integration ${CMAKE_CURRENT_LIST_DIR}/binding_setup_test.cpp)
 target_link_libraries(setup_tests PRIVATE setup_core)
-add_dependencies(setup_tests setup reg Tessvid Turnix)
+add_dependencies(setup_tests setup reg Tessvid Turnix user_station_helper)
 target_compile_definitions(setup_tests PRIVATE
   TESSVID_LIBRARY_PATH="$<TARGET_FILE:Tessvid>"
+  STATION_HELPER_PATH="$<TARGET_FILE:user_station_helper>"
   SETUP_TOOL_PATH="$<TARGET_FILE:setup>"
   REG_TOOL_PATH="$<TARGET_FILE:reg>")

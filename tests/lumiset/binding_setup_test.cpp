@@ -1,11 +1,14 @@
 // The installer: what it writes, that a second run changes nothing, and that uninstalling
 // leaves nothing of it behind.
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "compatibility_driver.h"
 #include "glimmercam/install.h"
@@ -13,10 +16,14 @@
 #include "help_file.h"
 #include "installation.h"
 #include "platform/drive_paths.h"
+#include "platform/help_viewer.h"
 #include "platform/settings.h"
 #include "registry_tree.h"
 #include "shared_libraries.h"
 #include "support/fresh_root.h"
+#include "win/kernel.h"
+
+extern char** environ;
 
 namespace {
 
@@ -200,6 +207,56 @@ TEST_F(SetupTest, TheProgramIsIdempotentAndItsUninstallLeavesTheRegistryAsItWas)
     const RunResult wrong = run(setupTool + " --frobnicate");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.output.find("--frobnicate"), std::string::npos) << wrong.output;
+}
+
+// A process that showed a window on the root and was killed, leaving its station files behind.
+void killedWindowProcess() {
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(STATION_HELPER_PATH), const_cast<char*>("Killed"), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, STATION_HELPER_PATH, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char handle[32] = {};
+    EXPECT_GT(::read(out[0], handle, sizeof handle - 1), 0); // its window is up
+    ::close(out[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST_F(SetupTest, UninstallLeavesNothingThatTheProgramMadeInThePlatformRoot) {
+    const std::string setupTool = quoted(SETUP_TOOL_PATH);
+    ASSERT_EQ(run(setupTool).status, 0);
+    // What the program makes as it runs: its user key (window position, stills switch), the
+    // help viewer's place, the single-instance mutex's name, the station of a killed process.
+    for (const char* key : {"Software\\Orvo Corporation\\Vistrel", platform::help::kViewerKey}) {
+        setup::RegKey made;
+        ASSERT_TRUE(made.create(HKEY_CURRENT_USER, key));
+        const DWORD one = 1;
+        ASSERT_EQ(RegSetValueExA(made.get(), "Made", 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&one), sizeof one),
+                  ERROR_SUCCESS);
+    }
+    const HANDLE mutex = CreateMutexA(nullptr, TRUE, "Lumiset");
+    ASSERT_NE(mutex, nullptr);
+    CloseHandle(mutex);
+    killedWindowProcess();
+    ASSERT_TRUE(fs::exists(root() / "station"));
+    ASSERT_TRUE(fs::exists(root() / "objects"));
+
+    const RunResult removed = run(setupTool + " --uninstall");
+    ASSERT_EQ(removed.status, 0) << removed.output;
+    std::string left;
+    std::error_code failed;
+    for (const auto& entry : fs::recursive_directory_iterator(root(), failed))
+        left += entry.path().string() + "\n";
+    EXPECT_EQ(left, "") << "the uninstall left these behind";
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // The start-up routine: a second copy ends silently, found by the product title or by the
 // single-instance mutex; a first copy runs the dialog and ends when it closes.
+#include <fstream>
+
 #include "dialog_fixture.h"
 #include "shell/camera_app.h"
 
@@ -88,6 +90,33 @@ TEST_F(AppTest, AFirstCopyRunsTheDialogAndEndsWhenItCloses) {
     HANDLE again = CreateMutexA(nullptr, FALSE, "Lumiset");
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     CloseHandle(again);
+}
+
+TEST_F(AppTest, F1OpensTheInstalledHelpWhereverTheProgramRunsAndTheViewerGoesWithTheDialog) {
+    recordLibraryPath();
+    const auto folder = root() / "drive_c" / "Program Files" / "Orvo" / "Camera Utility";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Lumiset.hlp") << "Vistrel help for F1";
+    CCameraApp elsewhere;
+    elsewhere.setUp("/opt/elsewhere/bin/lumiset", "");
+    std::string shown;
+    HWND viewer = nullptr;
+    whileModal([this] { answerBox(); });
+    whileModal([&] {
+        platform::input::pressKey(VK_F1);
+        pump();
+        viewer = FindWindowA(nullptr, "Lumiset.hlp - Help");
+        shown = viewer != nullptr ? text(GetDlgItem(viewer, 1)) : "";
+        if (auto* dialog = dynamic_cast<CDialog*>(AfxGetMainWnd())) {
+            dialog->EndDialog(IDCANCEL);
+        }
+    });
+    EXPECT_FALSE(elsewhere.InitInstance());
+    EXPECT_EQ(shown, "Vistrel help for F1");
+    EXPECT_FALSE(IsWindow(viewer));
+    if (HANDLE mutex = elsewhere.singleInstanceMutex()) {
+        CloseHandle(mutex);
+    }
 }
 
 TEST_F(AppTest, TheApplicationIsLumisetWhateverItsFileIsCalled) {

@@ -158,6 +158,39 @@ TEST_F(StationTest, TheWindowsOfAKilledProcessAreForgotten) {
     EXPECT_EQ(records, 0);
 }
 
+TEST_F(StationTest, APresenceGoesWithItsProcessAndStaleOnesAreSweptByTheNextToEnter) {
+    const auto presence = [this](DWORD pid) {
+        return root() / "station" / ("p" + std::to_string(pid));
+    };
+    // This process is in the station too; nobody may sweep a presence that is held.
+    EXPECT_EQ(FindWindowA(nullptr, "Nobody"), nullptr);
+    ASSERT_TRUE(std::filesystem::exists(presence(::getpid())));
+
+    Helper killed("Killed");
+    const DWORD killedPid = killed.pid();
+    killed.kill();
+    ASSERT_TRUE(std::filesystem::exists(presence(killedPid)));
+    // A presence left under the number of a process that lives but is not in the station (as
+    // after the number was reused) is stale as well: the lock tells, not the number.
+    const DWORD reusedPid = static_cast<DWORD>(::getppid());
+    std::FILE* reused = std::fopen(presence(reusedPid).c_str(), "w");
+    ASSERT_NE(reused, nullptr);
+    std::fclose(reused);
+
+    Helper next("Next");
+    EXPECT_FALSE(std::filesystem::exists(presence(killedPid)));
+    EXPECT_FALSE(std::filesystem::exists(presence(reusedPid)));
+    EXPECT_TRUE(std::filesystem::exists(presence(::getpid())));
+    EXPECT_TRUE(std::filesystem::exists(presence(next.pid())));
+    const DWORD nextPid = next.pid();
+    next.quit();
+    EXPECT_FALSE(std::filesystem::exists(presence(nextPid)));
+    // The killed process's window record went with the sweep.
+    for (const auto& entry : std::filesystem::directory_iterator(root() / "station")) {
+        EXPECT_NE(entry.path().filename().string()[0], 'w') << entry.path();
+    }
+}
+
 TEST_F(StationTest, HandlesAreUniqueAcrossTheProcessesOfARoot) {
     Helper first("First");
     std::vector<HWND> ours;

@@ -1,11 +1,14 @@
-// The text of Lumiset.hlp. The help viewer shows the file as plain text from its beginning, so
-// the text is laid out for reading top to bottom: English first, then Japanese.
+// The text of Lumiset.hlp: an English and a Japanese part, each opened by a language line. The
+// help viewer opens the part of the program's language, reflows the paragraphs, sets the indented
+// lines (tables) in a fixed-width font, and makes the contents lines links to their sections;
+// the file still reads well as plain text (see platform/user/help/help_document.h).
 #include "help_file.h"
 
 namespace setup {
 namespace {
 
-constexpr std::string_view kText = R"(Vistrel Camera Utility - Help
+constexpr std::string_view kText = R"([language: en]
+Vistrel Camera Utility - Help
 =============================
 
 Contents
@@ -16,7 +19,8 @@ Contents
   5. Using the keyboard
   6. Thumb wheel
   7. When something goes wrong
-  (日本語のヘルプはこのあとにあります。)
+
+The help is also in Japanese: the "日本語" button above shows it.
 
 1. The window
 -------------
@@ -87,13 +91,14 @@ near the lower right corner of the screen and lists the panel's twelve items: th
 sliders, the three mode groups and the four buttons. The marked line is the item the wheel
 works on; it follows the keyboard focus in the panel.
 
-  Turn the wheel (the mouse wheel over the status window)   move to the next or previous item
-  Press the wheel (click the marked line, or Enter)          adjust the item: the window shows
-                                                             "+", "-" and the confirm text;
-                                                             turning now changes the value,
-                                                             pressing again returns to the list
-  Hold Shift                                                 the list of buttons (OK, Default,
-                                                             Cancel, Help); press to run one
+  Turn the wheel                Move to the next or previous item.
+    (the mouse wheel over the
+    status window)
+  Press the wheel               Adjust the item: the window shows "+", "-" and the
+    (click the marked line,     confirm text; turning now changes the value, and
+    or press Enter)             pressing again returns to the list.
+  Hold Shift                    The list of buttons (OK, Default, Cancel, Help);
+                                press to run one.
 
 Without a wheel, these keys do the same from anywhere in the utility:
   Ctrl+Alt+Page Up / Page Down   turn up / down (hold to repeat)
@@ -104,11 +109,14 @@ Without a wheel, these keys do the same from anywhere in the utility:
 
 7. When something goes wrong
 ----------------------------
-"Tessvid.dll Load Error"  The camera library is not installed. Run the setup program again.
-"Tessvid.dll Open Error"  The camera could not be opened. Check that the camera is switched
-                          on and not used by another program, then start the utility again.
+  "Tessvid.dll Load Error"  The camera library is not installed. Run the setup program
+                            again.
+  "Tessvid.dll Open Error"  The camera could not be opened. Check that the camera is
+                            switched on and not used by another program, then start the
+                            utility again.
 
 
+[language: ja]
 Vistrel カメラユーティリティ ヘルプ
 ===================================
 
@@ -120,6 +128,8 @@ Vistrel カメラユーティリティ ヘルプ
   5. キーボードでの操作
   6. サムホイール
   7. 困ったときは
+
+英語のヘルプは上の「English」ボタンで表示します。
 
 1. ウィンドウ
 -------------
@@ -187,12 +197,14 @@ Vistrel カメラユーティリティ ヘルプ
 ウがあり、パネルの 12 の項目 (5 つのスライダー、3 つのモード、4 つのボタン) が並びます。印の
 付いた行がホイールで操作する項目で、パネルのキーボードフォーカスに合わせて移ります。
 
-  ホイールを回す (ステータスウィンドウの上でマウスホイール)  次または前の項目へ移る
-  ホイールを押す (印の行をクリック、または Enter)           項目を調整する: 「+」「-」と確定
-                                                              の表示になり、回すと値が変わり、
-                                                              もう一度押すと一覧に戻る
-  Shift を押したまま                                         ボタンの一覧 (OK、標準に戻す、
-                                                              キャンセル、ヘルプ) を操作する
+  ホイールを回す                次または前の項目へ移る
+    (ステータスウィンドウの上で
+    マウスホイール)
+  ホイールを押す                項目を調整する: 「+」「-」と確定の表示になり、
+    (印の行をクリック、         回すと値が変わり、もう一度押すと一覧に戻る
+    または Enter)
+  Shift を押したまま            ボタンの一覧 (OK、標準に戻す、キャンセル、ヘルプ)
+                                を操作する
 
 ホイールがないときは、ユーティリティのどこからでも次のキーで同じ操作ができます。
   Ctrl+Alt+Page Up / Page Down   上へ / 下へ回す (押し続けると繰り返す)
@@ -203,11 +215,11 @@ Vistrel カメラユーティリティ ヘルプ
 
 7. 困ったときは
 ---------------
-「Tessvid.dll Load Error」  カメラライブラリがインストールされていません。セットアップを
-                            もう一度実行してください。
-「Tessvid.dll Open Error」  カメラを開けませんでした。カメラの電源が入っていて、ほかのプロ
-                            グラムが使っていないことを確かめてから、もう一度起動してくださ
-                            い。
+  「Tessvid.dll Load Error」  カメラライブラリがインストールされていません。セットアップ
+                              をもう一度実行してください。
+  「Tessvid.dll Open Error」  カメラを開けませんでした。カメラの電源が入っていて、ほかの
+                              プログラムが使っていないことを確かめてから、もう一度起動し
+                              てください。
 )";
 
 } // namespace

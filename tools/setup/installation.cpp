@@ -9,6 +9,7 @@
 #include "glimmercam/protocol.h"
 #include "help_file.h"
 #include "platform/media/registration.h"
+#include "program_state.h"
 #include "registry_tree.h"
 #include "shared_libraries.h"
 #include "win/media.h"
@@ -98,10 +99,15 @@ Outcome uninstall() {
     removed = removeLibraries() && removed;
     removed = removeDevicePath() && removed;
     removed = removeHelpFile() && removed;
-    const bool changed = installedState() != before;
     if (!removed)
-        return {false, changed, "cannot remove everything the installation wrote"};
-    return {true, changed, {}};
+        return {false, installedState() != before,
+                "cannot remove everything the installation wrote"};
+    // What the program made as it ran goes too, so that nothing of it stays behind.
+    const std::string made = programState();
+    std::string error;
+    if (!removeProgramState(error))
+        return {false, true, error + "; close the program and run the uninstall again"};
+    return {true, installedState() != before || !made.empty(), {}};
 }
 
 std::filesystem::path defaultLibraryDirectory() {

@@ -17,7 +17,8 @@ struct Outcome {
 // and the media classes (with the driver's parameter defaults), writes the compatibility
 // driver's device entry and the help file.
 Outcome install(const std::filesystem::path& libraryDir);
-// Removes all of that, and the keys and folders it leaves empty.
+// Removes all of that, the keys and folders it leaves empty, and what the program made as it
+// ran (see program_state.h).
 Outcome uninstall();
 
 // The text of everything the installation owns: registry keys and values, and the help file.

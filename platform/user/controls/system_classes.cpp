@@ -3,6 +3,7 @@
 #include "user/controls/controls.h"
 #include "user/dialogs/dialog_state.h"
 #include "user/dialogs/help_viewer.h"
+#include "user/help/help_view.h"
 #include "user/popup_menu.h"
 #include "win/commctrl.h"
 
@@ -36,6 +37,8 @@ struct SystemClasses {
         registerSystemClass(TRACKBAR_CLASSA, trackbarProcedure(), 0, colourBrush(COLOR_BTNFACE));
         registerSystemClass(WC_TABCONTROLA, tabControlProcedure(), 0, colourBrush(COLOR_BTNFACE));
         registerSystemClass(dialogs::kHelpViewerClass, dialogs::helpViewerProcedure(), 0,
+                            colourBrush(COLOR_WINDOW));
+        registerSystemClass(help::kHelpTextClass, help::helpTextProcedure(), 0,
                             colourBrush(COLOR_WINDOW));
         registerSystemClass(user::kMenuClass, user::menuWindowProcedure(), 0, nullptr, CS_SAVEBITS);
     }

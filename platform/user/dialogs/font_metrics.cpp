@@ -55,7 +55,10 @@ bool isWide(char32_t code) {
 FontMetrics measureFont(std::string_view face, int pointSize) {
     const int em = emPixels(pointSize);
     if (isGothic(face)) {
-        return FontMetrics{em, em * 52 * 9 / 16};
+        // The installed Gothic's cell is a twelfth of an em taller than the em, and the Japanese
+        // templates' texts (kana and kanji near an em each) need more room per dialog unit than
+        // Latin letters would: at 5/8 em per letter they fit their controls at the face's size.
+        return FontMetrics{em + em / 12, em * 52 * 5 / 8};
     }
     return FontMetrics{em + em / 5, em * 52 / 2};
 }

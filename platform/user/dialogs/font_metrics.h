@@ -17,9 +17,11 @@ struct FontMetrics {
 };
 
 // Stand-in metrics at 96 dots per inch. A face naming a Japanese Gothic ("ゴシック" or
-// "Gothic") has no internal leading and letters of 9/16 em on average; every other face is
-// taken as the sans-serif default, with a fifth of the em as internal leading and letters of
-// half an em. So 8 points of the default give base units 6 x 13, 9 points of the Gothic 7 x 12.
+// "Gothic") has a twelfth of the em as internal leading and letters of 5/8 em on average (room
+// for Japanese text drawn in the installed Gothic at the template's size, with a margin); every
+// other face is taken as the sans-serif default, with a fifth of the em as internal leading and
+// letters of half an em. So 8 points of the default give base units 6 x 13, 9 points of the
+// Gothic 8 x 13.
 FontMetrics measureFont(std::string_view face, int pointSize);
 
 struct TextExtent {

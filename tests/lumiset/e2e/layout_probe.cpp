@@ -13,12 +13,17 @@
 //   channel <id> l t r b           its channel
 //   video l t r b                  where the video lies: the preview control's client origin,
 //                                  sized as the program sizes the video
+//   text <id> <kind> <w> <h>       the extent of a control's text in the control's font, for
+//                                  radio buttons, push buttons and labels (kind radio, push,
+//                                  label); hidden controls included
 #include <cstdio>
+#include <cstring>
 
 #include "resource_ids.h"
 #include "resources.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
+#include "win/gdi.h"
 #include "win/user.h"
 
 namespace {
@@ -66,6 +71,38 @@ void printControls(HWND dialog) {
         print(name, RECT{r.left - frame.left, r.top - frame.top, r.right - frame.left,
                          r.bottom - frame.top});
     }
+}
+
+void printTexts(HWND dialog) {
+    // A context takes its window's font only where it can draw: the dialog is shown meanwhile.
+    ShowWindow(dialog, SW_SHOWNA);
+    for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        char className[32] = {};
+        GetClassNameA(control, className, sizeof className);
+        const LONG style = GetWindowLongA(control, GWL_STYLE);
+        const char* kind = nullptr;
+        if (std::strcmp(className, WC_STATICA) == 0 && (style & SS_TYPEMASK) <= SS_RIGHT) {
+            kind = "label";
+        } else if (std::strcmp(className, WC_BUTTONA) == 0) {
+            const LONG type = style & BS_TYPEMASK;
+            kind = type == BS_AUTORADIOBUTTON || type == BS_RADIOBUTTON ? "radio"
+                   : type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON  ? "push"
+                                                                        : nullptr;
+        }
+        char text[128] = {};
+        GetWindowTextA(control, text, sizeof text);
+        if (kind == nullptr || text[0] == '\0') {
+            continue;
+        }
+        HDC dc = GetDC(control);
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, text, -1, &extent);
+        ReleaseDC(control, dc);
+        std::printf("text %d %s %ld %ld\n", GetDlgCtrlID(control), kind,
+                    static_cast<long>(extent.cx), static_cast<long>(extent.cy));
+    }
+    ShowWindow(dialog, SW_HIDE);
 }
 
 void printTabs(HWND dialog) {
@@ -121,6 +158,7 @@ int main() {
         return 1;
     }
     printControls(dialog);
+    printTexts(dialog);
     printTabs(dialog);
     printBrightnessSlider(dialog);
     printVideo(dialog);

@@ -1,0 +1,66 @@
+#!/bin/bash
+# Help in the running program, in English and under LANG=ja_JP.UTF-8: the Help button opens the
+# viewer at the help of the program's language, Page Down and the arrow key scroll it to
+# section 6 (the thumb wheel), the other language is one button away, Esc closes the viewer, and F1 opens the same
+# help. The viewer's "help" debug channel says what it shows; screenshots are kept for people.
+# shellcheck source=lumiset_common.sh
+source "$(dirname "$0")/lumiset_common.sh"
+
+readonly VIEWER_TITLE='^Lumiset.hlp - Help$'
+
+# wait_viewer_gone: the viewer's X window has gone.
+wait_viewer_gone() {
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name "$VIEWER_TITLE" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  fail "the help viewer is still open"
+}
+
+install_root
+for row in "C en ja" "ja_JP.UTF-8 ja en"; do
+  read -r locale language other <<<"$row"
+  load_layout "$locale"
+  start_lumiset LANG="$locale" VISTREL_DEBUG=help
+  click_part control 1063 # Help
+  viewer=$(find_window "$VIEWER_TITLE")
+  [ -n "$viewer" ] || fail "Help opened no viewer under $locale: $(cat "$LUMISET_LOG")"
+  wait_line "$LUMISET_LOG" "showing $language, section 0 at the top" >/dev/null ||
+    fail "the viewer did not open at the $language contents under $locale"
+  # Pages to section 5, then lines, so that section 6's heading comes to the very top (a page
+  # may step over a section shorter than the view).
+  for _ in $(seq 20); do
+    grep -q "showing $language, section [5-7] at the top" "$LUMISET_LOG" && break
+    press Next
+  done
+  for _ in $(seq 40); do
+    grep -q "showing $language, section 6 at the top" "$LUMISET_LOG" && break
+    press Down
+    sleep 0.2 # the program's line about it, before the next press
+  done
+  wait_line "$LUMISET_LOG" "showing $language, section 6 at the top" >/dev/null ||
+    fail "Page Down and Down did not bring section 6 of the $language help to the top"
+  sleep 0.3 # the last page's pixels on their way to the server
+  screenshot "$viewer" "$E2E_OUT/help-$language-section6.png"
+  # The other language: the button beside Back (below the caption; in the window's own pixels).
+  click_at "$viewer" 140 36
+  wait_line "$LUMISET_LOG" "showing $other, section 0 at the top" >/dev/null ||
+    fail "the language button did not show the $other help"
+  press Escape
+  wait_viewer_gone
+  # F1 in the dialog opens the same help again, at the program's language. A click on a label
+  # of the panel makes the dialog active (bringing the focus back on activation is the window
+  # manager's and the platform's part, tested with them).
+  click_part control 1023
+  press F1
+  viewer=$(find_window "$VIEWER_TITLE")
+  [ -n "$viewer" ] || fail "F1 opened no viewer under $locale: $(cat "$LUMISET_LOG")"
+  [ "$(grep -c "showing $language, section 0 at the top" "$LUMISET_LOG")" -ge 2 ] ||
+    fail "F1 did not open the $language help"
+  press Escape
+  wait_viewer_gone
+  click_part control 1023
+  press Escape # the dialog's Cancel: the keyboard still reaches it
+  wait_lumiset_end
+done
+echo "help: section 6 reached in English and Japanese, screenshots in $E2E_OUT"
