@@ -97,4 +97,25 @@ std::optional<WindowImage> copyWindowImage(HWND topLevel) {
     return copy;
 }
 
+bool readWindowImage(HWND topLevel, void (*use)(void* context, const WindowImageView& view),
+                     void* context) {
+    auto surface = gdi::surfaces().find(topLevel);
+    if (!surface) {
+        return false;
+    }
+    std::lock_guard lock(surface->mutex);
+    if (!surface->image) {
+        return false;
+    }
+    cairo_surface_flush(surface->image.get());
+    WindowImageView view;
+    view.pixels =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface->image.get()));
+    view.width = surface->width;
+    view.height = surface->height;
+    view.stride = cairo_image_surface_get_stride(surface->image.get());
+    use(context, view);
+    return true;
+}
+
 } // namespace platform::display

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/canvas.h"
+#include "gdi/pixel_copy.h"
 #include "kernel/instance.h"
 #include "platform/media/video_presenter.h"
 #include "win/kernel.h"
@@ -26,10 +27,16 @@ struct Picture {
     LONG height = 0;
 };
 
-// Scaled to the whole of the window's client area; black where there is no picture yet. The
-// scaling takes the nearest pixel, as a renderer's plain stretch does: a window a pixel narrower
-// than the frame then costs a copy, where filtering cost more than the rest of the preview.
+// Over the whole of the window's client area; black where there is no picture yet. A window no
+// larger than the picture, on an image whose pixels are the logical ones, takes the picture's
+// top-left pixel for pixel (a window a pixel narrower than the frame drops its last column);
+// otherwise the picture is scaled by the nearest pixel, as a renderer's plain stretch does.
 void drawPicture(HDC dc, const Picture& picture) {
+    if (picture.width > 0 && picture.height > 0 &&
+        picture.pixels.size() >= static_cast<std::size_t>(picture.width) * picture.height &&
+        gdi::copyPicture(dc, picture.pixels.data(), picture.width, picture.height)) {
+        return;
+    }
     gdi::Canvas canvas(dc);
     if (!canvas) {
         return;
