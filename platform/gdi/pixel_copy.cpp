@@ -13,6 +13,20 @@ namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000;
 
+// Sixteen pixels at a time with a fixed count, which the compiler turns into vector code.
+void copyOpaque(const std::uint32_t* from, std::uint32_t* to, int count) {
+    constexpr int kBlock = 16;
+    int x = 0;
+    for (; x + kBlock <= count; x += kBlock) {
+        for (int i = 0; i < kBlock; ++i) {
+            to[x + i] = from[x + i] | kOpaque;
+        }
+    }
+    for (; x < count; ++x) {
+        to[x] = from[x] | kOpaque;
+    }
+}
+
 bool empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
@@ -65,9 +79,7 @@ bool copyPicture(HDC dc, const std::uint32_t* pixels, int width, int height) {
             auto* to =
                 reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) +
                 r.left;
-            for (int x = 0; x < columns; ++x) {
-                to[x] = from[x] | kOpaque;
-            }
+            copyOpaque(from, to, columns);
         }
         cairo_surface_mark_dirty_rectangle(image, r.left, r.top, columns, r.bottom - r.top);
         if (empty(touched)) {
