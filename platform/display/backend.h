@@ -4,9 +4,11 @@
 // events, handing them to the window manager through deliverInput.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "display/window_image.h"
 #include "win/user.h"
 
 namespace platform::display {
@@ -47,6 +49,13 @@ class Backend {
     virtual std::vector<SurfaceState> surfaces() const = 0;
     // An input event from the device (or a test); answers whether a window took it.
     virtual bool input(const InputEvent& event) = 0;
+    // Memory for a window image of that size that the display presents from without copying;
+    // null where it has none (headless, a remote X server), and the image keeps its own.
+    virtual std::unique_ptr<ImageMemory> imageMemory(int width, int height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
 };
 
 Backend& backend();

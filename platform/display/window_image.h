@@ -22,6 +22,15 @@ struct WindowImage {
 // image yet. Safe from any thread.
 std::optional<WindowImage> copyWindowImage(HWND topLevel);
 
+// Memory that a window's image can live in so that the display sends from it without a copy
+// (a segment shared with the X server): width * height pixels, rows width * 4 bytes apart. Given
+// back by destroying it, from any thread.
+class ImageMemory {
+  public:
+    virtual ~ImageMemory() = default;
+    virtual std::uint32_t* pixels() = 0;
+};
+
 // The window's pixels in place, for the display to send from without a copy.
 struct WindowImageView {
     const std::uint32_t* pixels = nullptr;

@@ -86,8 +86,9 @@ constexpr std::size_t kMaxRequested = 32;
 class X11Backend final : public HeadlessBackend {
   public:
     X11Backend(Display* display, Visual* visual, int depth)
-        : display_(display), visual_(visual), depth_(depth), atoms_(display),
-          present_(display, visual, depth), wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        : link_(makeLink(display)), mutex_(link_->mutex), display_(display), visual_(visual),
+          depth_(depth), atoms_(display), present_(link_, visual, depth),
+          wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         gc_ = XCreateGC(display_, DefaultRootWindow(display_), 0, nullptr);
         const int screen = DefaultScreen(display_);
         platform::screen::setSize(DisplayWidth(display_, screen), DisplayHeight(display_, screen));
@@ -104,9 +105,9 @@ class X11Backend final : public HeadlessBackend {
     ~X11Backend() override {
         stopEvents();
         std::lock_guard lock(mutex_);
+        link_->display = nullptr; // images dropped later leave the server alone
         if (lost_) {
             // Xlib may hold its own lock from the failed call: nothing more goes to it.
-            present_.abandon();
             ::close(wake_);
             return;
         }
@@ -166,6 +167,19 @@ class X11Backend final : public HeadlessBackend {
         present(window, area);
     }
 
+    std::unique_ptr<ImageMemory> imageMemory(int width, int height) override {
+        if (lost_) {
+            return nullptr;
+        }
+        auto memory = present_.makeMemory(width, height);
+        if (memory) {
+            // The attach's round trip may have read events for the event thread.
+            std::lock_guard lock(mutex_);
+            flushLocked();
+        }
+        return memory;
+    }
+
     void stopEvents() {
         if (thread_.joinable()) {
             stopping_ = true;
@@ -175,6 +189,12 @@ class X11Backend final : public HeadlessBackend {
     }
 
   private:
+    static std::shared_ptr<X11Link> makeLink(Display* display) {
+        auto link = std::make_shared<X11Link>();
+        link->display = display;
+        return link;
+    }
+
     void create(XSurface& surface, const SurfaceState& state) {
         const RECT& r = state.rect;
         XSetWindowAttributes attributes{};
@@ -475,7 +495,9 @@ class X11Backend final : public HeadlessBackend {
     static int width(const RECT& r) { return std::max(1, static_cast<int>(r.right - r.left)); }
     static int height(const RECT& r) { return std::max(1, static_cast<int>(r.bottom - r.top)); }
 
-    std::mutex mutex_;
+    // Shared with the images' memory, which may outlive the backend at exit.
+    std::shared_ptr<X11Link> link_;
+    std::mutex& mutex_;
     Display* display_;
     Visual* visual_;
     int depth_;
@@ -493,6 +515,7 @@ class X11Backend final : public HeadlessBackend {
     // further request on the display made harmless, while the session closes the windows.
     static void onConnectionLost(Display*, void* self) {
         auto& backend = *static_cast<X11Backend*>(self);
+        backend.link_->lost = true;
         if (backend.lost_.exchange(true)) {
             return;
         }

@@ -48,15 +48,16 @@ bool localConnection(Display* display) {
 
 } // namespace
 
-// One window's shared segment, the size of its image, and the put the server has not yet read.
+// A shared segment with an image header over it. Made and attached with the link's lock held;
+// detached by the owner, with the lock, while the connection lives.
 class SharedImage {
   public:
-    SharedImage(Display* display, Visual* visual, int depth, int width, int height)
-        : display_(display) {
+    SharedImage(Display* display, Visual* visual, int depth, int width, int height) {
         image_ =
             XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &info_,
                             static_cast<unsigned>(width), static_cast<unsigned>(height));
-        if (image_ == nullptr) {
+        // The window image's rows lie width * 4 bytes apart: the segment must agree.
+        if (image_ == nullptr || image_->bytes_per_line != width * 4) {
             return;
         }
         const auto bytes = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
@@ -77,9 +78,6 @@ class SharedImage {
     }
 
     ~SharedImage() {
-        if (attached_) {
-            XShmDetach(display_, &info_);
-        }
         if (info_.shmaddr != nullptr) {
             ::shmdt(info_.shmaddr);
         }
@@ -93,42 +91,60 @@ class SharedImage {
     SharedImage& operator=(const SharedImage&) = delete;
 
     bool usable() const { return attached_; }
-    void abandon() { attached_ = false; }
-    bool fits(const WindowImageView& view) const {
-        return image_->width == view.width && image_->height == view.height;
-    }
-    ShmSeg segment() const { return info_.shmseg; }
-    // Whether the server reads and writes the segment: a refused attach fails the read.
-    bool readBack(Drawable from) { return XShmGetImage(display_, from, image_, 0, 0, AllPlanes); }
-
-    // Copies the rectangle into the segment and asks the server to show it.
-    void put(Window target, GC gc, const WindowImageView& view, const RECT& r) {
-        const auto columns = static_cast<std::size_t>(r.right - r.left);
-        const auto* from = reinterpret_cast<const char*>(view.pixels);
-        for (LONG y = r.top; y < r.bottom; ++y) {
-            std::memcpy(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line +
-                            static_cast<std::size_t>(r.left) * 4,
-                        from + static_cast<std::size_t>(y) * view.stride +
-                            static_cast<std::size_t>(r.left) * 4,
-                        columns * 4);
+    void detach(Display* display) {
+        if (attached_) {
+            XShmDetach(display, &info_);
+            attached_ = false;
         }
-        XShmPutImage(display_, target, gc, image_, r.left, r.top, r.left, r.top,
-                     static_cast<unsigned>(columns), static_cast<unsigned>(r.bottom - r.top), True);
-        inFlight = true;
     }
-
-    bool inFlight = false;
-    RECT waiting{}; // changed while a put was in flight
+    bool fits(const WindowImageView& view) const {
+        return image_->width == view.width && image_->height == view.height &&
+               image_->bytes_per_line == view.stride;
+    }
+    XImage* image() const { return image_; }
+    std::uint32_t* pixels() const { return reinterpret_cast<std::uint32_t*>(info_.shmaddr); }
+    // Whether the server reads and writes the segment: a refused attach fails the read.
+    bool readBack(Display* display, Drawable from) {
+        return XShmGetImage(display, from, image_, 0, 0, AllPlanes);
+    }
 
   private:
-    Display* display_;
     XShmSegmentInfo info_{};
     XImage* image_ = nullptr;
     bool attached_ = false;
 };
 
-X11Present::X11Present(Display* display, Visual* visual, int depth)
-    : display_(display), visual_(visual), depth_(depth) {
+namespace {
+
+// A window image's memory in a segment; its end detaches the segment while the connection
+// lives, whichever thread drops the image.
+class SharedMemory final : public ImageMemory {
+  public:
+    SharedMemory(std::weak_ptr<X11Link> link, std::unique_ptr<SharedImage> image)
+        : link_(std::move(link)), image_(std::move(image)) {}
+    ~SharedMemory() override {
+        if (auto link = link_.lock()) {
+            std::lock_guard lock(link->mutex);
+            link->images.erase(image_->pixels());
+            if (link->display != nullptr && !link->lost) {
+                image_->detach(link->display);
+            }
+        }
+    }
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+    std::uint32_t* pixels() override { return image_->pixels(); }
+
+  private:
+    std::weak_ptr<X11Link> link_;
+    std::unique_ptr<SharedImage> image_;
+};
+
+} // namespace
+
+X11Present::X11Present(std::shared_ptr<X11Link> link, Visual* visual, int depth)
+    : link_(std::move(link)), visual_(visual), depth_(depth) {
+    Display* display = link_->display;
     const char* wanted = std::getenv("VISTREL_X11_SHM");
     if ((wanted != nullptr && std::strcmp(wanted, "0") == 0) || !localConnection(display) ||
         !XShmQueryExtension(display)) {
@@ -138,7 +154,9 @@ X11Present::X11Present(Display* display, Visual* visual, int depth)
     // A server in another IPC namespace refuses the attach: a one-pixel read through a
     // test segment tells, and its error goes to the backend's quiet handler.
     SharedImage probe(display, visual, depth, 1, 1);
-    if (!probe.usable() || !probe.readBack(DefaultRootWindow(display))) {
+    const bool works = probe.usable() && probe.readBack(display, DefaultRootWindow(display));
+    probe.detach(display);
+    if (!works) {
         VISTREL_DEBUG("x11", "the server cannot attach our segments: presenting with XPutImage");
         return;
     }
@@ -146,30 +164,43 @@ X11Present::X11Present(Display* display, Visual* visual, int depth)
     VISTREL_DEBUG("x11", "presenting through MIT-SHM");
 }
 
-X11Present::~X11Present() = default;
+std::unique_ptr<ImageMemory> X11Present::makeMemory(int width, int height) {
+    if (!sharedMemory()) {
+        return nullptr;
+    }
+    std::lock_guard lock(link_->mutex);
+    if (link_->display == nullptr || link_->lost) {
+        return nullptr;
+    }
+    auto image = std::make_unique<SharedImage>(link_->display, visual_, depth_, width, height);
+    if (!image->usable()) {
+        return nullptr;
+    }
+    link_->images[image->pixels()] = image.get();
+    return std::make_unique<SharedMemory>(link_, std::move(image));
+}
 
 void X11Present::put(Window target, GC gc, const WindowImageView& view, const RECT& area) {
     const RECT r = clipped(area, view);
     if (empty(r) || view.pixels == nullptr) {
         return;
     }
+    Display* display = link_->display;
+    const auto columns = static_cast<unsigned>(r.right - r.left);
+    const auto rows = static_cast<unsigned>(r.bottom - r.top);
     if (sharedMemory()) {
-        auto& image = images_[target];
-        if (image && image->fits(view) && image->inFlight) {
-            image->waiting = unite(image->waiting, r);
+        auto it = link_->images.find(view.pixels);
+        if (it != link_->images.end() && it->second->fits(view)) {
+            Flight& flight = flights_[target];
+            if (flight.inFlight) {
+                flight.waiting = unite(flight.waiting, r);
+                return;
+            }
+            XShmPutImage(display, target, gc, it->second->image(), r.left, r.top, r.left, r.top,
+                         columns, rows, True);
+            flight.inFlight = true;
             return;
         }
-        if (!image || !image->fits(view)) {
-            // A put still in flight reads the old segment: the server is done with it once
-            // the detach is processed, which comes after the put.
-            image =
-                std::make_unique<SharedImage>(display_, visual_, depth_, view.width, view.height);
-        }
-        if (image->usable()) {
-            image->put(target, gc, view, r);
-            return;
-        }
-        images_.erase(target);
     }
     XImage ximage{};
     ximage.width = view.width;
@@ -187,8 +218,7 @@ void X11Present::put(Window target, GC gc, const WindowImageView& view, const RE
     ximage.green_mask = 0x00FF00;
     ximage.blue_mask = 0x0000FF;
     XInitImage(&ximage);
-    XPutImage(display_, target, gc, &ximage, r.left, r.top, r.left, r.top,
-              static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+    XPutImage(display, target, gc, &ximage, r.left, r.top, r.left, r.top, columns, rows);
 }
 
 std::optional<std::pair<Window, RECT>> X11Present::completed(const XEvent& event) {
@@ -196,25 +226,17 @@ std::optional<std::pair<Window, RECT>> X11Present::completed(const XEvent& event
         return std::nullopt;
     }
     const auto& done = reinterpret_cast<const XShmCompletionEvent&>(event);
-    auto it = images_.find(done.drawable);
-    if (it == images_.end() || it->second->segment() != done.shmseg) {
-        return std::nullopt; // a segment since replaced
+    auto it = flights_.find(done.drawable);
+    if (it == flights_.end()) {
+        return std::nullopt;
     }
-    SharedImage& image = *it->second;
-    image.inFlight = false;
-    const RECT waiting = std::exchange(image.waiting, RECT{});
+    it->second.inFlight = false;
+    const RECT waiting = std::exchange(it->second.waiting, RECT{});
     return std::pair{done.drawable, waiting};
 }
 
 void X11Present::forget(Window target) {
-    images_.erase(target);
-}
-
-void X11Present::abandon() {
-    for (auto& [target, image] : images_) {
-        image->abandon();
-    }
-    images_.clear();
+    flights_.erase(target);
 }
 
 } // namespace platform::display

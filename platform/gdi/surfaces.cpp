@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/backend.h"
 #include "display/window_image.h"
 #include "kernel/instance.h"
 #include "win/user.h"
@@ -13,9 +14,29 @@ namespace {
 // What a window shows before anything paints it: the dialog face colour.
 constexpr double kBlankGrey = 192.0 / 255.0;
 
+const cairo_user_data_key_t kMemoryKey{};
+
+// In memory the display sends from without a copy where it offers that, else cairo's own.
+SurfacePtr newImage(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (auto memory = display::backend().imageMemory(width, height)) {
+        SurfacePtr image(
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory->pixels()),
+                                                CAIRO_FORMAT_ARGB32, width, height, width * 4));
+        if (cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_set_user_data(image.get(), &kMemoryKey, memory.get(), [](void* held) {
+                delete static_cast<display::ImageMemory*>(held);
+            }) == CAIRO_STATUS_SUCCESS) {
+            memory.release(); // the image owns it now
+            return image;
+        }
+    }
+    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
 SurfacePtr blankImage(int width, int height) {
-    SurfacePtr image(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    SurfacePtr image = newImage(width, height);
     cairo_t* cr = cairo_create(image.get());
     cairo_set_source_rgb(cr, kBlankGrey, kBlankGrey, kBlankGrey);
     cairo_paint(cr);
