@@ -4,7 +4,9 @@
 //   first_frame_watch <title> <x1> <y1> <x2> <y2> <x3> <y3> <program> [arguments...]
 // A point shows a picture when it is neither pure blue (the preview's background) nor a grey
 // (unpainted or black). Prints "window <ms> frame <ms> rss <KiB> hwm <KiB> pid <pid>"; the
-// program is left running for the caller to end.
+// program is left running for the caller to end. The title "-" takes the first top-level window
+// that was not there before the exec (a program whose title is not known); a first x of -1 waits
+// for the window only (frame -1), for a program whose picture may hold no colour.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -18,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -48,6 +51,31 @@ Window findByTitle(Display* display, Window parent, const char* title) {
         XFree(children);
     }
     return found;
+}
+
+std::vector<Window> topLevels(Display* display) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> all;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &up, &children, &count)) {
+        all.assign(children, children + count);
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return all;
+}
+
+Window findNew(Display* display, const std::vector<Window>& before) {
+    for (Window candidate : topLevels(display)) {
+        XWindowAttributes attributes{};
+        if (std::find(before.begin(), before.end(), candidate) == before.end() &&
+            XGetWindowAttributes(display, candidate, &attributes) &&
+            attributes.map_state == IsViewable) {
+            return candidate;
+        }
+    }
+    return 0;
 }
 
 bool isPicture(unsigned long pixel) {
@@ -92,6 +120,9 @@ int main(int argc, char** argv) {
         points[i] = std::atoi(argv[2 + i]);
     }
 
+    const bool anyNew = std::strcmp(argv[1], "-") == 0;
+    const bool windowOnly = points[0] < 0;
+    const std::vector<Window> before = topLevels(display);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
@@ -113,10 +144,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (window == 0) {
-            window = findByTitle(display, DefaultRootWindow(display), argv[1]);
+            window = anyNew ? findNew(display, before)
+                            : findByTitle(display, DefaultRootWindow(display), argv[1]);
             if (window != 0) {
                 windowMs = ms();
             }
+        }
+        if (window != 0 && windowOnly) {
+            break;
         }
         // Any one point will do: until the first frame none shows a colour, and where the
         // scene itself is grey (its ramp, its black and white target) one point alone would
@@ -135,7 +170,7 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    const long frameMs = ms();
+    const long frameMs = windowOnly ? -1 : ms();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::printf("window %ld frame %ld rss %ld hwm %ld pid %d\n", windowMs, frameMs,
                 statusKiB(pid, "VmRSS:"), statusKiB(pid, "VmHWM:"), static_cast<int>(pid));

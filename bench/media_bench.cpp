@@ -1,6 +1,7 @@
 // The camera's picture path at 320 x 240: the whole per-frame cost (scene, register
 // adjustments, format conversion, overlay, into the renderer's picture) against libyuv's
-// YUY2-to-ARGB conversion of one frame measured in the same run; the frames from a register
+// YUY2-to-ARGB conversion of one frame, the two in alternating bursts of the same run, each
+// side's best burst in CPU time (bench/interleaved.h); the frames from a register
 // write to the first picture that shows it; and the preview's share of one core.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 
 #include "bench_camera.h"
 #include "glimmercam/capture_filter.h"
+#include "interleaved.h"
 #include "platform/com_object.h"
 #include "platform/media/media_type.h"
 #include "platform/media/test_hooks.h"
@@ -60,17 +62,15 @@ class Sample final : public platform::ComObject<IMediaSample> {
     LONG actual_ = 0;
 };
 
-// libyuv's conversion of one YUY2 frame to ARGB, in microseconds.
-double yardstickMicroseconds() {
-    std::vector<std::uint8_t> yuy2(320 * 240 * 2, 0x80), argb(320 * 240 * 4);
-    constexpr int kRuns = 3000;
-    const auto start = Clock::now();
-    for (int i = 0; i < kRuns; ++i) {
+// The yardstick: libyuv's conversion of one YUY2 frame to ARGB.
+struct Yardstick {
+    std::vector<std::uint8_t> yuy2 = std::vector<std::uint8_t>(320 * 240 * 2, 0x80);
+    std::vector<std::uint8_t> argb = std::vector<std::uint8_t>(320 * 240 * 4);
+    void operator()() {
         libyuv::YUY2ToARGB(yuy2.data(), 640, argb.data(), 1280, 320, 240);
         benchmark::DoNotOptimize(argb.data());
     }
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRuns;
-}
+};
 
 void BM_Yardstick_YUY2ToARGB(benchmark::State& state) {
     std::vector<std::uint8_t> yuy2(320 * 240 * 2, 0x80), argb(320 * 240 * 4);
@@ -136,19 +136,21 @@ void BM_FramePipeline(benchmark::State& state) {
     ComPtr<IMemInputPin> receiver = input.as<IMemInputPin>();
     ComPtr<Sample> sample = platform::makeComObject<Sample>(230400);
     std::uint64_t frame = 0;
-    const auto start = Clock::now();
+    Yardstick yardstick;
+    bench::BestOf best;
     for (auto _ : state) {
-        source->FillSample(sample.get(), static_cast<REFERENCE_TIME>(frame) * 333333, frame);
-        receiver->Receive(sample.get());
-        ++frame;
+        best = bench::interleaved(
+            [&] {
+                source->FillSample(sample.get(), static_cast<REFERENCE_TIME>(frame) * 333333,
+                                   frame);
+                receiver->Receive(sample.get());
+                ++frame;
+            },
+            yardstick, 15, 30);
     }
-    const double perFrame =
-        std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
-        static_cast<double>(frame);
-    const double yardstick = yardstickMicroseconds();
-    state.counters["frame_us"] = perFrame;
-    state.counters["yardstick_us"] = yardstick;
-    state.counters["times_yardstick"] = perFrame / yardstick;
+    state.counters["frame_us"] = best.work;
+    state.counters["yardstick_us"] = best.yardstick;
+    state.counters["times_yardstick"] = best.ratio();
     overlay(platform::kOverlayDefaults);
     if (adjusted) {
         registers.write(1, 32);
@@ -165,7 +167,8 @@ BENCHMARK(BM_FramePipeline)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
-    ->Unit(benchmark::kMicrosecond);
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // Frames from a brightness write to the first picture drawn with it, the streams stepped one
 // frame at a time.

@@ -4,9 +4,11 @@
 // events, handing them to the window manager through deliverInput.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "display/window_image.h"
 #include "win/user.h"
 
 namespace platform::display {
@@ -57,6 +59,13 @@ class Backend {
     // the keyboard, handed to the desktop's window manager. False when there is none to take
     // it: the platform moves the window itself.
     virtual bool beginWindowMove(HWND, POINT, bool /*byKeyboard*/) { return false; }
+    // Memory for a window image of that size that the display presents from without copying;
+    // null where it has none (headless, a remote X server), and the image keeps its own.
+    virtual std::unique_ptr<ImageMemory> imageMemory(int width, int height) {
+        (void)width;
+        (void)height;
+        return nullptr;
+    }
 };
 
 Backend& backend();

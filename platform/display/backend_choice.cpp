@@ -7,6 +7,7 @@
 
 #include "display/headless_backend.h"
 #include "display/x11_backend.h"
+#include "gdi/fonts.h"
 #include "kernel/instance.h"
 
 namespace platform::display {
@@ -21,6 +22,9 @@ struct ChosenBackend {
         const char* display = std::getenv("DISPLAY");
         if (!headless && display != nullptr && *display != '\0') {
             backend = makeX11Backend(display);
+            if (backend) {
+                gdi::startTextEngine();
+            }
         }
         if (!backend) {
             backend = std::make_unique<HeadlessBackend>();

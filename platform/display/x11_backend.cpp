@@ -26,6 +26,7 @@
 #include "display/headless_backend.h"
 #include "display/window_image.h"
 #include "display/x11_keys.h"
+#include "display/x11_present.h"
 #include "display/x11_window_properties.h"
 #include "platform/debug.h"
 #include "platform/screen.h"
@@ -81,8 +82,13 @@ struct ModifiersAction {
     bool control;
     bool alt;
 };
+// What changed while the server was still reading the window's last picture.
+struct PresentAction {
+    HWND window;
+    RECT area;
+};
 using Action = std::variant<InputEvent, ExposeAction, CloseAction, FocusAction, MoveAction,
-                            FocusLostAction, ModifiersAction>;
+                            FocusLostAction, ModifiersAction, PresentAction>;
 
 // Enough for the moves of a drag in flight; beyond it the oldest are forgotten.
 constexpr std::size_t kMaxRequested = 32;
@@ -90,7 +96,8 @@ constexpr std::size_t kMaxRequested = 32;
 class X11Backend final : public HeadlessBackend {
   public:
     X11Backend(Display* display, Visual* visual, int depth)
-        : display_(display), visual_(visual), depth_(depth), atoms_(display),
+        : link_(makeLink(display)), mutex_(link_->mutex), display_(display), visual_(visual),
+          depth_(depth), atoms_(display), present_(link_, visual, depth),
           wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         gc_ = XCreateGC(display_, DefaultRootWindow(display_), 0, nullptr);
         const int screen = DefaultScreen(display_);
@@ -108,12 +115,14 @@ class X11Backend final : public HeadlessBackend {
     ~X11Backend() override {
         stopEvents();
         std::lock_guard lock(mutex_);
+        link_->display = nullptr; // images dropped later leave the server alone
         if (lost_) {
             // Xlib may hold its own lock from the failed call: nothing more goes to it.
             ::close(wake_);
             return;
         }
         for (auto& [window, surface] : surfaces_) {
+            present_.forget(surface.id);
             XDestroyWindow(display_, surface.id);
         }
         surfaces_.clear();
@@ -151,6 +160,7 @@ class X11Backend final : public HeadlessBackend {
         if (it == surfaces_.end()) {
             return;
         }
+        present_.forget(it->second.id);
         XDestroyWindow(display_, it->second.id);
         surfaces_.erase(it);
         flushLocked();
@@ -207,6 +217,19 @@ class X11Backend final : public HeadlessBackend {
         return true;
     }
 
+    std::unique_ptr<ImageMemory> imageMemory(int width, int height) override {
+        if (lost_) {
+            return nullptr;
+        }
+        auto memory = present_.makeMemory(width, height);
+        if (memory) {
+            // The attach's round trip may have read events for the event thread.
+            std::lock_guard lock(mutex_);
+            flushLocked();
+        }
+        return memory;
+    }
+
     void stopEvents() {
         if (thread_.joinable()) {
             stopping_ = true;
@@ -216,6 +239,12 @@ class X11Backend final : public HeadlessBackend {
     }
 
   private:
+    static std::shared_ptr<X11Link> makeLink(Display* display) {
+        auto link = std::make_shared<X11Link>();
+        link->display = display;
+        return link;
+    }
+
     void create(XSurface& surface, const SurfaceState& state) {
         const RECT& r = state.rect;
         XSetWindowAttributes attributes{};
@@ -288,42 +317,17 @@ class X11Backend final : public HeadlessBackend {
     }
 
     void present(HWND window, const RECT& area) {
-        // Read the image without our lock: its owner may hold the window manager's lock.
-        const auto image = copyWindowImage(window);
-        if (!image || image->width <= 0 || image->height <= 0) {
-            return;
-        }
-        const int left = std::max(0, static_cast<int>(area.left));
-        const int top = std::max(0, static_cast<int>(area.top));
-        const int right = std::min(image->width, static_cast<int>(area.right));
-        const int bottom = std::min(image->height, static_cast<int>(area.bottom));
-        if (right <= left || bottom <= top) {
-            return;
-        }
-        std::lock_guard lock(mutex_);
-        auto it = surfaces_.find(window);
-        if (lost_ || it == surfaces_.end()) {
-            return;
-        }
-        XImage ximage{};
-        ximage.width = image->width;
-        ximage.height = image->height;
-        ximage.format = ZPixmap;
-        ximage.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(image->pixels.data()));
-        ximage.byte_order = LSBFirst;
-        ximage.bitmap_unit = 32;
-        ximage.bitmap_bit_order = LSBFirst;
-        ximage.bitmap_pad = 32;
-        ximage.depth = depth_;
-        ximage.bytes_per_line = image->width * 4;
-        ximage.bits_per_pixel = 32;
-        ximage.red_mask = 0xFF0000;
-        ximage.green_mask = 0x00FF00;
-        ximage.blue_mask = 0x0000FF;
-        XInitImage(&ximage);
-        XPutImage(display_, it->second.id, gc_, &ximage, left, top, left, top,
-                  static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
-        flushLocked();
+        // The image's lock first, then ours: mutex_ is taken last and nothing waits under it,
+        // so a drawing thread never waits for the display while the display waits for it.
+        readWindowImage(window, [&](const WindowImageView& view) {
+            std::lock_guard lock(mutex_);
+            auto it = surfaces_.find(window);
+            if (lost_ || it == surfaces_.end()) {
+                return;
+            }
+            present_.put(it->second.id, gc_, view, area);
+            flushLocked();
+        });
     }
 
     // Sends what is queued; if Xlib read events meanwhile, the event thread must look.
@@ -423,6 +427,13 @@ class X11Backend final : public HeadlessBackend {
         HWND window = nullptr;
         XSurface* surface = surfaceOf(event.xany.window, &window);
         if (surface == nullptr) {
+            return;
+        }
+        if (const auto done = present_.completed(event)) {
+            const RECT& area = done->second;
+            if (area.right > area.left && area.bottom > area.top) {
+                actions.push_back(PresentAction{window, area});
+            }
             return;
         }
         const RECT& rect = surface->state.rect;
@@ -570,6 +581,8 @@ class X11Backend final : public HeadlessBackend {
             deliverInput(*input);
         } else if (const auto* expose = std::get_if<ExposeAction>(&action)) {
             present(expose->window, expose->area);
+        } else if (const auto* next = std::get_if<PresentAction>(&action)) {
+            present(next->window, next->area);
         } else if (const auto* close = std::get_if<CloseAction>(&action)) {
             deliverCloseRequest(close->window);
         } else if (const auto* focus = std::get_if<FocusAction>(&action)) {
@@ -603,11 +616,14 @@ class X11Backend final : public HeadlessBackend {
     static int width(const RECT& r) { return std::max(1, static_cast<int>(r.right - r.left)); }
     static int height(const RECT& r) { return std::max(1, static_cast<int>(r.bottom - r.top)); }
 
-    std::mutex mutex_;
+    // Shared with the images' memory, which may outlive the backend at exit.
+    std::shared_ptr<X11Link> link_;
+    std::mutex& mutex_;
     Display* display_;
     Visual* visual_;
     int depth_;
     X11Atoms atoms_;
+    X11Present present_;
     GC gc_ = nullptr;
     int wake_;
     std::map<HWND, XSurface> surfaces_;
@@ -621,6 +637,7 @@ class X11Backend final : public HeadlessBackend {
     // further request on the display made harmless, while the session closes the windows.
     static void onConnectionLost(Display*, void* self) {
         auto& backend = *static_cast<X11Backend*>(self);
+        backend.link_->lost = true;
         if (backend.lost_.exchange(true)) {
             return;
         }

@@ -107,6 +107,10 @@ int fittedPixels(const std::string& family, const std::string& face, int points)
 
 } // namespace
 
+void startTextEngine() {
+    engine();
+}
+
 std::string familyFor(std::string_view face) {
     if (face.find("ゴシック") != std::string_view::npos || containsFolded(face, "gothic")) {
         return kGothicFamily;

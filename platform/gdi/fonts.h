@@ -40,4 +40,9 @@ struct LayoutDeleter {
 using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 LayoutPtr layoutText(const FontSpec& font, std::string_view text);
 
+// Makes the font map now, which has fontconfig read its configuration and caches on a thread of
+// its own: a process about to show windows calls it early, so that the loading runs beside its
+// other start-up work instead of holding up the first text measured.
+void startTextEngine();
+
 } // namespace platform::gdi

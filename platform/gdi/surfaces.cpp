@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/backend.h"
 #include "display/window_image.h"
 #include "kernel/instance.h"
 #include "win/user.h"
@@ -13,9 +14,29 @@ namespace {
 // What a window shows before anything paints it: the dialog face colour.
 constexpr double kBlankGrey = 192.0 / 255.0;
 
+const cairo_user_data_key_t kMemoryKey{};
+
+// In memory the display sends from without a copy where it offers that, else cairo's own.
+SurfacePtr newImage(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (auto memory = display::backend().imageMemory(width, height)) {
+        SurfacePtr image(
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory->pixels()),
+                                                CAIRO_FORMAT_ARGB32, width, height, width * 4));
+        if (cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS &&
+            cairo_surface_set_user_data(image.get(), &kMemoryKey, memory.get(), [](void* held) {
+                delete static_cast<display::ImageMemory*>(held);
+            }) == CAIRO_STATUS_SUCCESS) {
+            memory.release(); // the image owns it now
+            return image;
+        }
+    }
+    return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
 SurfacePtr blankImage(int width, int height) {
-    SurfacePtr image(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1)));
+    SurfacePtr image = newImage(width, height);
     cairo_t* cr = cairo_create(image.get());
     cairo_set_source_rgb(cr, kBlankGrey, kBlankGrey, kBlankGrey);
     cairo_paint(cr);
@@ -95,6 +116,27 @@ std::optional<WindowImage> copyWindowImage(HWND topLevel) {
                     static_cast<std::size_t>(copy.width) * sizeof(std::uint32_t));
     }
     return copy;
+}
+
+bool readWindowImage(HWND topLevel, void (*use)(void* context, const WindowImageView& view),
+                     void* context) {
+    auto surface = gdi::surfaces().find(topLevel);
+    if (!surface) {
+        return false;
+    }
+    std::lock_guard lock(surface->mutex);
+    if (!surface->image) {
+        return false;
+    }
+    cairo_surface_flush(surface->image.get());
+    WindowImageView view;
+    view.pixels =
+        reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface->image.get()));
+    view.width = surface->width;
+    view.height = surface->height;
+    view.stride = cairo_image_surface_get_stride(surface->image.get());
+    use(context, view);
+    return true;
 }
 
 } // namespace platform::display

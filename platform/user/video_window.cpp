@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/canvas.h"
+#include "gdi/pixel_copy.h"
 #include "kernel/instance.h"
 #include "platform/media/video_presenter.h"
 #include "win/kernel.h"
@@ -26,29 +27,33 @@ struct Picture {
     LONG height = 0;
 };
 
-// Scaled to the whole of the window's client area; black where there is no picture yet. The
-// scaling takes the nearest pixel, as a renderer's plain stretch does: a window a pixel narrower
-// than the frame then costs a copy, where filtering cost more than the rest of the preview.
-void drawPicture(HDC dc, const Picture& picture) {
+// Over the whole of the window's client area; black where there is no picture yet. A window no
+// larger than the picture, on an image whose pixels are the logical ones, takes the picture's
+// top-left pixel for pixel (a window a pixel narrower than the frame drops its last column);
+// otherwise the picture is scaled by the nearest pixel, as a renderer's plain stretch does.
+void drawPicture(HDC dc, const std::uint32_t* pixels, LONG width, LONG height) {
+    const bool picture = pixels != nullptr && width > 0 && height > 0;
+    if (picture && gdi::copyPicture(dc, pixels, width, height)) {
+        return;
+    }
     gdi::Canvas canvas(dc);
     if (!canvas) {
         return;
     }
     cairo_t* cr = canvas.cr();
     const RECT& area = canvas.context()->bounds;
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height) {
+    if (!picture) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         return;
     }
     cairo_surface_t* source = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.pixels.data())),
-        CAIRO_FORMAT_RGB24, picture.width, picture.height, picture.width * 4);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels)), CAIRO_FORMAT_RGB24,
+        width, height, width * 4);
     cairo_save(cr);
-    if (area.right != picture.width || area.bottom != picture.height) {
-        cairo_scale(cr, static_cast<double>(area.right) / picture.width,
-                    static_cast<double>(area.bottom) / picture.height);
+    if (area.right != width || area.bottom != height) {
+        cairo_scale(cr, static_cast<double>(area.right) / width,
+                    static_cast<double>(area.bottom) / height);
     }
     cairo_set_source_surface(cr, source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -100,7 +105,6 @@ class VideoWindows final : public media::VideoPresenter {
     void frameDrawn(IVideoWindow* renderer, const std::uint32_t* pixels, LONG width, LONG height,
                     const media::VideoWindowState&) override {
         HWND child = nullptr;
-        std::shared_ptr<Picture> picture;
         {
             std::lock_guard lock(mutex_);
             auto it = entries_.find(renderer);
@@ -108,23 +112,18 @@ class VideoWindows final : public media::VideoPresenter {
                 return;
             }
             Entry& entry = it->second;
-            // The window's own repaints read the picture; a new one replaces it whole.
-            auto next = std::make_shared<Picture>();
-            next->width = width;
-            next->height = height;
-            next->pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
-            entry.picture = next;
-            picture = std::move(next);
+            // Kept for the window's own repaints, which copy it under the lock: the picture is
+            // overwritten in place, without a new allocation per frame.
+            entry.picture.width = width;
+            entry.picture.height = height;
+            entry.picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
             child = entry.child;
-            if (child != nullptr) {
-                pictures_[child] = picture;
-            }
         }
         if (child == nullptr) {
             return;
         }
         HDC dc = gdi::deviceContexts().take(child);
-        drawPicture(dc, *picture);
+        drawPicture(dc, pixels, width, height);
         gdi::deviceContexts().give(child, dc);
     }
 
@@ -138,22 +137,25 @@ class VideoWindows final : public media::VideoPresenter {
             }
             child = it->second.child;
             entries_.erase(it);
-            pictures_.erase(child);
         }
         if (child != nullptr) {
             closeChild(child);
         }
     }
 
-    std::shared_ptr<Picture> pictureOf(HWND child) {
+    // A copy of the picture last shown in the window; empty when there is none.
+    Picture pictureOf(HWND child) {
         std::lock_guard lock(mutex_);
-        auto it = pictures_.find(child);
-        return it == pictures_.end() ? nullptr : it->second;
+        for (const auto& [renderer, entry] : entries_) {
+            if (entry.child == child) {
+                return entry.picture;
+            }
+        }
+        return Picture{};
     }
 
     void forget(HWND child) {
         std::lock_guard lock(mutex_);
-        pictures_.erase(child);
         for (auto& [renderer, entry] : entries_) {
             if (entry.child == child) {
                 entry.child = nullptr;
@@ -164,7 +166,7 @@ class VideoWindows final : public media::VideoPresenter {
   private:
     struct Entry {
         HWND child = nullptr;
-        std::shared_ptr<Picture> picture;
+        Picture picture;
     };
 
     // Only the window's own thread may destroy it; from any other the request is posted.
@@ -178,7 +180,6 @@ class VideoWindows final : public media::VideoPresenter {
 
     std::mutex mutex_;
     std::map<IVideoWindow*, Entry> entries_;
-    std::map<HWND, std::shared_ptr<Picture>> pictures_;
 };
 
 struct Presenter {
@@ -196,8 +197,8 @@ LRESULT CALLBACK videoProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window, &paint);
-        const auto picture = videoWindows().pictureOf(window);
-        drawPicture(dc, picture ? *picture : Picture{});
+        const Picture picture = videoWindows().pictureOf(window);
+        drawPicture(dc, picture.pixels.data(), picture.width, picture.height);
         EndPaint(window, &paint);
         return 0;
     }

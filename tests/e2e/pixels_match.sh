@@ -19,16 +19,23 @@ fi
 kill "$DEMO_PID"
 wait "$DEMO_PID" 2>/dev/null
 
+# On the server the window reaches the screen through a shared segment (MIT-SHM) when the
+# server offers it, else with plain XPutImage as on a remote display: both give the same pixels.
 xdotool mousemove --sync 0 0
-log=$E2E_WORK/x11.log
-start_demo "$log" LANG=C
-window=$(find_window '^Demo dialog$')
-[ -n "$window" ] || fail "no X window titled 'Demo dialog'"
-geometry=$(xdotool getwindowgeometry "$window" | tr '\n' ' ')
-size=$(identify -format '%wx%h' "$headless")
-echo "headless image $size; X window: $geometry"
-difference=$(screenshot_matching "$window" "$headless" "$onx") ||
-  fail "$difference pixels differ between $headless and $onx"
-echo "headless and X11 pixels are identical ($size)"
-press Escape
-wait_demo "$log"
+for shm in 1 0; do
+  log=$E2E_WORK/x11-$shm.log
+  start_demo "$log" LANG=C VISTREL_X11_SHM=$shm VISTREL_DEBUG=x11
+  window=$(find_window '^Demo dialog$')
+  [ -n "$window" ] || fail "no X window titled 'Demo dialog'"
+  way="with XPutImage"
+  [ "$shm" = 1 ] && way="through MIT-SHM"
+  grep -q "presenting $way" "$log.out" || fail "the demo was not $way: $(cat "$log.out")"
+  geometry=$(xdotool getwindowgeometry "$window" | tr '\n' ' ')
+  size=$(identify -format '%wx%h' "$headless")
+  echo "headless image $size; X window ($way): $geometry"
+  difference=$(screenshot_matching "$window" "$headless" "$onx") ||
+    fail "$difference pixels differ between $headless and $onx ($way)"
+  echo "headless and X11 pixels are identical ($size, $way)"
+  press Escape
+  wait_demo "$log"
+done

@@ -128,7 +128,7 @@ TEST_F(CameraDriver, ThePowerUpSpellRunsOnThePlatformClock) {
         ++reads;
     }
     EXPECT_EQ(readRegister(device, kRegBrightness), 32u);
-    EXPECT_EQ(reads, 1 + 600 / 25);
+    EXPECT_EQ(reads, static_cast<int>(1 + Camera::kPowerUpMs / 25));
     // A default request keeps it busy again, for less.
     EXPECT_EQ(writeRegister(device, kRegStatus, kStatusDefault), 0u);
     clock->clearPauses();

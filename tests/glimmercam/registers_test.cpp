@@ -108,10 +108,10 @@ TEST_F(CameraRegisters, PowerUpSpellHidesRegistersAndDirectionUntilItEnds) {
 
 TEST_F(CameraRegisters, BusySpellSurvivesTheTickCountWrapping) {
     ModelHarness h;
-    h.now = 0xFFFFFF00u;
+    h.now = 0xFFFFFFF0u;
     h.model.setPower(false);
     h.model.setPower(true);
-    h.now += 0x100; // wrapped to 0
+    h.now += 0x10; // wrapped to 0
     EXPECT_EQ(h.read(0), 255u);
     h.now += Camera::kPowerUpMs;
     EXPECT_EQ(h.read(0), 32u);

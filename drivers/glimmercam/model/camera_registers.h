@@ -22,8 +22,9 @@ class Camera {
     static constexpr std::uint8_t kFactoryCameraControl = 0x00;
     static constexpr std::uint8_t kRevision = 0x21;
     static constexpr std::uint8_t kRomVersion = 0x13;
-    // How long the camera cannot answer register reads.
-    static constexpr std::uint32_t kPowerUpMs = 600;
+    // How long the camera cannot answer register reads after power-up: about what an
+    // integrated USB camera takes from power to its first frame (a quarter of a second).
+    static constexpr std::uint32_t kPowerUpMs = 250;
     static constexpr std::uint32_t kDefaultRequestMs = 300;
 
     // Powers up at `now` with the stored picture values; the other registers start at their
