@@ -213,11 +213,14 @@ void paint(HWND window, HelpView& view) {
     relayout(window, view);
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
+    // Read from the window manager before the canvas locks the window's image: nothing else
+    // may be locked while an image is.
+    const RECT area = textArea(window);
+    const Bar bar = barOf(window, view);
     {
         gdi::Canvas canvas(dc);
         if (canvas) {
             cairo_t* cr = canvas.cr();
-            const RECT area = textArea(window);
             gdi::fill(cr, area, gdi::sysColour(COLOR_WINDOW));
             for (const LaidBlock& laid : view.layout.blocks) {
                 if (laid.rect.bottom < view.scroll || laid.rect.top > view.scroll + area.bottom)
@@ -235,7 +238,6 @@ void paint(HWND window, HelpView& view) {
                     gdi::fill(cr, RECT{drawn.left, drawn.bottom - 1, drawn.right, drawn.bottom},
                               kLinkColour);
             }
-            const Bar bar = barOf(window, view);
             gdi::fill(cr, bar.track, RGB(224, 224, 224));
             for (const RECT& box : {bar.up, bar.down}) {
                 gdi::fill(cr, box, gdi::sysColour(COLOR_BTNFACE));
