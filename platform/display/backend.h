@@ -59,6 +59,9 @@ class Backend {
     // the keyboard, handed to the desktop's window manager. False when there is none to take
     // it: the platform moves the window itself.
     virtual bool beginWindowMove(HWND, POINT, bool /*byKeyboard*/) { return false; }
+    // Device pixels per logical pixel (see display_scale.h); window images are that much larger
+    // than their windows and drawn through a cairo device scale.
+    virtual int scale() const { return 1; }
     // Memory for a window image of that size that the display presents from without copying;
     // null where it has none (headless, a remote X server), and the image keeps its own.
     virtual std::unique_ptr<ImageMemory> imageMemory(int width, int height) {

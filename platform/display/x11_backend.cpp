@@ -23,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "display/display_scale.h"
 #include "display/headless_backend.h"
 #include "display/window_image.h"
 #include "display/x11_keys.h"
@@ -95,13 +96,14 @@ constexpr std::size_t kMaxRequested = 32;
 
 class X11Backend final : public HeadlessBackend {
   public:
-    X11Backend(Display* display, Visual* visual, int depth)
-        : link_(makeLink(display)), mutex_(link_->mutex), display_(display), visual_(visual),
-          depth_(depth), atoms_(display), present_(link_, visual, depth),
+    X11Backend(Display* display, Visual* visual, int depth, int scale)
+        : scale_(scale), link_(makeLink(display)), mutex_(link_->mutex), display_(display),
+          visual_(visual), depth_(depth), atoms_(display), present_(link_, visual, depth),
           wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         gc_ = XCreateGC(display_, DefaultRootWindow(display_), 0, nullptr);
         const int screen = DefaultScreen(display_);
-        platform::screen::setSize(DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+        platform::screen::setSize(DisplayWidth(display_, screen) / scale_,
+                                  DisplayHeight(display_, screen) / scale_);
         thread_ = std::thread([this] { run(); });
         // The event thread reads window images and delivers input through other services; it
         // must end before the platform instance starts taking them down at exit.
@@ -174,8 +176,10 @@ class X11Backend final : public HeadlessBackend {
                 return;
             }
         }
-        present(window, area);
+        present(window, device(area));
     }
+
+    int scale() const override { return scale_; }
 
     bool beginWindowMove(HWND window, POINT, bool byKeyboard) override {
         std::lock_guard lock(mutex_);
@@ -246,7 +250,7 @@ class X11Backend final : public HeadlessBackend {
     }
 
     void create(XSurface& surface, const SurfaceState& state) {
-        const RECT& r = state.rect;
+        const RECT r = device(state.rect);
         XSetWindowAttributes attributes{};
         attributes.background_pixel = 0xF0F0F0;
         attributes.bit_gravity = NorthWestGravity;
@@ -274,13 +278,13 @@ class X11Backend final : public HeadlessBackend {
         SurfaceState& old = surface.state;
         if (!EqualRect(&old.rect, &state.rect)) {
             // A change of size alone comes back with its place too.
-            surface.requested.push_back(POINT{state.rect.left, state.rect.top});
+            const RECT r = device(state.rect);
+            surface.requested.push_back(POINT{r.left, r.top});
             if (surface.requested.size() > kMaxRequested) {
                 surface.requested.pop_front();
             }
-            setPlacement(display_, surface.id, state.rect);
-            XMoveResizeWindow(display_, surface.id, state.rect.left, state.rect.top,
-                              width(state.rect), height(state.rect));
+            setPlacement(display_, surface.id, r);
+            XMoveResizeWindow(display_, surface.id, r.left, r.top, width(r), height(r));
         }
         if (old.title != state.title) {
             setTitle(display_, surface.id, atoms_, state.title);
@@ -316,6 +320,7 @@ class X11Backend final : public HeadlessBackend {
         old = state;
     }
 
+    // `area` in the image's device pixels.
     void present(HWND window, const RECT& area) {
         // The image's lock first, then ours: mutex_ is taken last and nothing waits under it,
         // so a drawing thread never waits for the display while the display waits for it.
@@ -394,6 +399,11 @@ class X11Backend final : public HeadlessBackend {
         return surfaceOf(focus, &ignored) != nullptr;
     }
 
+    static ModifiersAction modifiersOf(unsigned int state) {
+        return ModifiersAction{(state & ShiftMask) != 0, (state & ControlMask) != 0,
+                               (state & Mod1Mask) != 0};
+    }
+
     // Caller holds mutex_.
     ModifiersAction modifiersNow() {
         char keys[32] = {};
@@ -441,7 +451,8 @@ class X11Backend final : public HeadlessBackend {
         // while a move of ours is on its way. In a window manager's frame, points from the
         // platform's own placement of the window, so that the frame does not shift the input.
         auto at = [&](int x, int y, int rootX, int rootY) {
-            return surface->reparented ? POINT{rect.left + x, rect.top + y} : POINT{rootX, rootY};
+            return surface->reparented ? POINT{rect.left + logical(x), rect.top + logical(y)}
+                                       : POINT{logical(rootX), logical(rootY)};
         };
         InputEvent input;
         switch (event.type) {
@@ -485,6 +496,7 @@ class X11Backend final : public HeadlessBackend {
         case ButtonPress:
         case ButtonRelease: {
             const auto& e = event.xbutton;
+            actions.push_back(modifiersOf(e.state));
             input.point = at(e.x, e.y, e.x_root, e.y_root);
             if (e.button == Button4 || e.button == Button5) {
                 if (event.type == ButtonPress) {
@@ -511,6 +523,9 @@ class X11Backend final : public HeadlessBackend {
             break;
         case KeyPress:
         case KeyRelease: {
+            // The modifiers held as the key went, so that one released where we could not see
+            // it (another program's window, a window manager's grab) is let go first.
+            actions.push_back(modifiersOf(event.xkey.state));
             input.kind = event.type == KeyPress ? InputKind::KeyDown : InputKind::KeyUp;
             input.virtualKey = virtualKeyFromKeysym(XLookupKeysym(&event.xkey, 0));
             if (input.virtualKey != 0) {
@@ -567,12 +582,13 @@ class X11Backend final : public HeadlessBackend {
         // Not ours: what we still wait for was overtaken, and what the server says now holds.
         requested.clear();
         RECT& rect = surface.state.rect;
-        if (rect.left == at.x && rect.top == at.y) {
+        const POINT to{logical(at.x), logical(at.y)};
+        if (rect.left == to.x && rect.top == to.y) {
             return;
         }
         // Taken as placed already, so that the platform's move does not come back as ours.
-        OffsetRect(&rect, at.x - rect.left, at.y - rect.top);
-        actions.push_back(MoveAction{window, at});
+        OffsetRect(&rect, to.x - rect.left, to.y - rect.top);
+        actions.push_back(MoveAction{window, to});
     }
 
     // Without mutex_: these reach the window manager.
@@ -613,10 +629,21 @@ class X11Backend final : public HeadlessBackend {
         }
     }
 
+    // The program's logical pixels and the server's device pixels.
+    RECT device(const RECT& r) const {
+        return RECT{r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_};
+    }
+    int logical(int devicePixels) const {
+        // Towards minus infinity, so that a point left of the screen stays left of it.
+        const int quotient = devicePixels / scale_;
+        return quotient * scale_ > devicePixels ? quotient - 1 : quotient;
+    }
+
     static int width(const RECT& r) { return std::max(1, static_cast<int>(r.right - r.left)); }
     static int height(const RECT& r) { return std::max(1, static_cast<int>(r.bottom - r.top)); }
 
     // Shared with the images' memory, which may outlive the backend at exit.
+    const int scale_;
     std::shared_ptr<X11Link> link_;
     std::mutex& mutex_;
     Display* display_;
@@ -670,7 +697,9 @@ std::unique_ptr<Backend> makeX11Backend(const char* displayName) {
     }
     XSetErrorHandler(ignoreError);
     XSetIOErrorHandler(quietIOError);
-    auto backend = std::make_unique<X11Backend>(display, visual, 24);
+    const int scale = chooseScale(std::getenv("VISTREL_SCALE"), std::getenv("GDK_SCALE"),
+                                  XResourceManagerString(display));
+    auto backend = std::make_unique<X11Backend>(display, visual, 24, scale);
     XSetIOErrorExitHandler(display, &X11Backend::onConnectionLost, backend.get());
     return backend;
 }

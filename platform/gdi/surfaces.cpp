@@ -16,10 +16,17 @@ constexpr double kBlankGrey = 192.0 / 255.0;
 
 const cairo_user_data_key_t kMemoryKey{};
 
-// In memory the display sends from without a copy where it offers that, else cairo's own.
-SurfacePtr newImage(int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+SurfacePtr deviceImage(int width, int height);
+
+// In memory the display sends from without a copy where it offers that, else cairo's own; in
+// device pixels, drawn on in logical ones.
+SurfacePtr newImage(int width, int height, int scale) {
+    SurfacePtr image = deviceImage(std::max(width, 1) * scale, std::max(height, 1) * scale);
+    cairo_surface_set_device_scale(image.get(), scale, scale);
+    return image;
+}
+
+SurfacePtr deviceImage(int width, int height) {
     if (auto memory = display::backend().imageMemory(width, height)) {
         SurfacePtr image(
             cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory->pixels()),
@@ -35,8 +42,8 @@ SurfacePtr newImage(int width, int height) {
     return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
 }
 
-SurfacePtr blankImage(int width, int height) {
-    SurfacePtr image = newImage(width, height);
+SurfacePtr blankImage(int width, int height, int scale) {
+    SurfacePtr image = newImage(width, height, scale);
     cairo_t* cr = cairo_create(image.get());
     cairo_set_source_rgb(cr, kBlankGrey, kBlankGrey, kBlankGrey);
     cairo_paint(cr);
@@ -58,11 +65,13 @@ std::shared_ptr<Surface> Surfaces::ensure(HWND top, int width, int height) {
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
+    const int scale = display::backend().scale();
     std::lock_guard lock(surface->mutex);
-    if (surface->image && surface->width == width && surface->height == height) {
+    if (surface->image && surface->width == width && surface->height == height &&
+        surface->scale == scale) {
         return surface;
     }
-    SurfacePtr image = blankImage(width, height);
+    SurfacePtr image = blankImage(width, height, scale);
     if (surface->image) {
         cairo_t* cr = cairo_create(image.get());
         cairo_set_source_surface(cr, surface->image.get(), 0, 0);
@@ -72,6 +81,7 @@ std::shared_ptr<Surface> Surfaces::ensure(HWND top, int width, int height) {
     surface->image = std::move(image);
     surface->width = width;
     surface->height = height;
+    surface->scale = scale;
     return surface;
 }
 
@@ -105,8 +115,8 @@ std::optional<WindowImage> copyWindowImage(HWND topLevel) {
     }
     cairo_surface_flush(surface->image.get());
     WindowImage copy;
-    copy.width = surface->width;
-    copy.height = surface->height;
+    copy.width = cairo_image_surface_get_width(surface->image.get());
+    copy.height = cairo_image_surface_get_height(surface->image.get());
     copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
     const unsigned char* data = cairo_image_surface_get_data(surface->image.get());
     const int stride = cairo_image_surface_get_stride(surface->image.get());
@@ -132,8 +142,8 @@ bool readWindowImage(HWND topLevel, void (*use)(void* context, const WindowImage
     WindowImageView view;
     view.pixels =
         reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface->image.get()));
-    view.width = surface->width;
-    view.height = surface->height;
+    view.width = cairo_image_surface_get_width(surface->image.get());
+    view.height = cairo_image_surface_get_height(surface->image.get());
     view.stride = cairo_image_surface_get_stride(surface->image.get());
     use(context, view);
     return true;

@@ -20,9 +20,10 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
 struct Surface {
     std::mutex mutex;
-    SurfacePtr image; // opaque ARGB32, guarded by mutex
-    int width = 0;
+    SurfacePtr image; // opaque ARGB32, guarded by mutex; `scale` device pixels a logical one
+    int width = 0;    // logical, as the window
     int height = 0;
+    int scale = 1;
 };
 
 class Surfaces {

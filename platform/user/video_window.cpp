@@ -56,7 +56,12 @@ void drawPicture(HDC dc, const std::uint32_t* pixels, LONG width, LONG height) {
                     static_cast<double>(area.bottom) / height);
     }
     cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    // Pixel for pixel on an ordinary display; smoothed where the display's scale enlarges it.
+    double scale = 1.0;
+    double ignored = 1.0;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &scale, &ignored);
+    cairo_pattern_set_filter(cairo_get_source(cr),
+                             scale > 1.0 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -5,7 +5,9 @@
 #     caption's icon, a right click on the caption) and closes;
 #  3. after F1's help is closed, End moves the slider that had the focus;
 #  4. holding Shift shows the status window's button list;
-#  5. a caption drag moves the window.
+#  5. a caption drag moves the window;
+#  6. under openbox, the caption turns inactive while another program has the keyboard and
+#     active again when the dialog gets it back.
 # openbox's stock configuration keeps Alt+Space for its own window menu, as it does for every
 # program; here it runs with that one binding left out, so that the key reaches the program.
 # shellcheck source=lumiset_common.sh
@@ -140,6 +142,35 @@ for _ in $(seq 30); do
   sleep 0.1
 done
 [ "$moved" != "$start" ] || fail "the caption drag left the window at $start"
+
+# 6.
+caption() {
+  screenshot "$WINDOW" "$E2E_WORK/caption.png"
+  rgb_at "$E2E_WORK/caption.png" 300 10
+}
+if [ "$wm" = openbox ]; then
+  active=$(caption)
+  xmessage -name other -geometry +0+0 "another program" &
+  other=$!
+  inactive=
+  for _ in $(seq 30); do
+    inactive=$(caption)
+    [ "$inactive" != "$active" ] && break
+    sleep 0.1
+  done
+  screenshot root "$E2E_OUT/desktop-$wm-inactive.png"
+  [ "$inactive" != "$active" ] || fail "the caption stayed $active while another program had the keyboard"
+  kill "$other"
+  wait "$other" 2>/dev/null
+  focused "$WINDOW" || fail "the keyboard did not come back to the dialog from the other program"
+  back=
+  for _ in $(seq 30); do
+    back=$(caption)
+    [ "$back" = "$active" ] && break
+    sleep 0.1
+  done
+  [ "$back" = "$active" ] || fail "the caption is $back, not active ($active), with the keyboard back"
+fi
 
 press Escape
 wait_lumiset_end

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Help in the running program, in English and under LANG=ja_JP.UTF-8: the Help button opens the
 # viewer at the help of the program's language, Page Down and the arrow key scroll it to
-# section 6 (the thumb wheel), the other language is one button away, Esc closes the viewer, and F1 opens the same
-# help. The viewer's "help" debug channel says what it shows; screenshots are kept for people.
+# section 6 (the thumb wheel), the other language is one button away, Esc closes the viewer,
+# and F1 opens the same help. The viewer's "help" debug channel says what it shows; screenshots
+# are kept for people.
 # shellcheck source=lumiset_common.sh
 source "$(dirname "$0")/lumiset_common.sh"
 
@@ -48,10 +49,8 @@ for row in "C en ja" "ja_JP.UTF-8 ja en"; do
     fail "the language button did not show the $other help"
   press Escape
   wait_viewer_gone
-  # F1 in the dialog opens the same help again, at the program's language. A click on a label
-  # of the panel makes the dialog active (bringing the focus back on activation is the window
-  # manager's and the platform's part, tested with them).
-  click_part control 1023
+  # F1 in the dialog, which has the keyboard back, opens the same help again, at the program's
+  # language.
   press F1
   viewer=$(find_window "$VIEWER_TITLE")
   [ -n "$viewer" ] || fail "F1 opened no viewer under $locale: $(cat "$LUMISET_LOG")"
@@ -59,7 +58,6 @@ for row in "C en ja" "ja_JP.UTF-8 ja en"; do
     fail "F1 did not open the $language help"
   press Escape
   wait_viewer_gone
-  click_part control 1023
   press Escape # the dialog's Cancel: the keyboard still reaches it
   wait_lumiset_end
 done
