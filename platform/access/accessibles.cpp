@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "access/items.h"
 #include "access/names.h"
 #include "access/tree.h"
 #include "access/window_reading.h"
@@ -25,19 +26,9 @@ struct WindowAccessible {
     Kind kind;
     gchar* name;
     gchar* description;
-    GPtrArray* pageTabs; // a tab control's, made on first request
+    GPtrArray* items; // a tab control's page tabs or a list's items, made on first request
 };
 struct WindowAccessibleClass {
-    AtkObjectClass parent;
-};
-
-struct PageTab {
-    AtkObject parent;
-    HWND tabs;
-    int index;
-    gchar* name;
-};
-struct PageTabClass {
     AtkObjectClass parent;
 };
 
@@ -49,14 +40,9 @@ struct ApplicationClass {
 };
 
 GType windowAccessibleType();
-GType pageTabType();
 
 WindowAccessible* asWindow(gpointer object) {
     return reinterpret_cast<WindowAccessible*>(object);
-}
-
-PageTab* asPageTab(gpointer object) {
-    return reinterpret_cast<PageTab*>(object);
 }
 
 void keep(gchar*& slot, const std::string& text) {
@@ -134,24 +120,28 @@ AtkObject* windowParent(AtkObject* object) {
     return tree().objectFor(GetParent(window));
 }
 
-GPtrArray* pageTabsOf(WindowAccessible* self);
+bool hasItems(Kind kind) {
+    return kind == Kind::PageTabList || kind == Kind::List;
+}
+
+GPtrArray* itemsOf(WindowAccessible* self);
 
 gint windowChildCount(AtkObject* object) {
     auto* self = asWindow(object);
-    if (self->kind == Kind::PageTabList) {
-        return static_cast<gint>(pageTabsOf(self)->len);
+    if (hasItems(self->kind)) {
+        return static_cast<gint>(itemsOf(self)->len);
     }
     return static_cast<gint>(childrenOf(self->window).size());
 }
 
 AtkObject* windowChild(AtkObject* object, gint index) {
     auto* self = asWindow(object);
-    if (self->kind == Kind::PageTabList) {
-        GPtrArray* tabs = pageTabsOf(self);
-        if (index < 0 || static_cast<guint>(index) >= tabs->len) {
+    if (hasItems(self->kind)) {
+        GPtrArray* items = itemsOf(self);
+        if (index < 0 || static_cast<guint>(index) >= items->len) {
             return nullptr;
         }
-        return ATK_OBJECT(g_object_ref(g_ptr_array_index(tabs, index)));
+        return ATK_OBJECT(g_object_ref(g_ptr_array_index(items, index)));
     }
     const auto children = childrenOf(self->window);
     if (index < 0 || static_cast<std::size_t>(index) >= children.size()) {
@@ -190,7 +180,8 @@ AtkStateSet* windowStates(AtkObject* object) {
         atk_state_set_add_state(states, ATK_STATE_VISIBLE);
         atk_state_set_add_state(states, ATK_STATE_SHOWING);
     }
-    if (takesFocus(self->kind) && enabled && visible) {
+    if (takesFocus(self->kind, static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE))) && enabled &&
+        visible) {
         atk_state_set_add_state(states, ATK_STATE_FOCUSABLE);
     }
     if (tree().focus == window) {
@@ -220,7 +211,7 @@ AtkStateSet* windowStates(AtkObject* object) {
         if (tree().active == window) {
             atk_state_set_add_state(states, ATK_STATE_ACTIVE);
         }
-        if (self->kind != Kind::Frame) {
+        if (self->kind == Kind::Dialog || self->kind == Kind::Alert) {
             atk_state_set_add_state(states, ATK_STATE_MODAL);
         }
         break;
@@ -234,8 +225,8 @@ void windowFinalize(GObject* object) {
     auto* self = asWindow(object);
     g_free(self->name);
     g_free(self->description);
-    if (self->pageTabs != nullptr) {
-        g_ptr_array_unref(self->pageTabs);
+    if (self->items != nullptr) {
+        g_ptr_array_unref(self->items);
     }
     G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
 }
@@ -412,92 +403,45 @@ void textInit(AtkTextIface* iface) {
 // Window: the signals only.
 void windowInterfaceInit(AtkWindowIface*) {}
 
-// --- page tabs ------------------------------------------------------------------------------
+// --- items ---------------------------------------------------------------------------------
 
-AtkObject* newPageTab(AtkObject* list, HWND tabs, int index) {
-    auto* tab = asPageTab(g_object_new(pageTabType(), nullptr));
-    tab->tabs = tabs;
-    tab->index = index;
-    AtkObject* object = ATK_OBJECT(tab);
-    object->role = ATK_ROLE_PAGE_TAB;
-    atk_object_set_parent(object, list);
-    return object;
-}
-
-GPtrArray* pageTabsOf(WindowAccessible* self) {
-    const int count = static_cast<int>(SendMessageA(self->window, TCM_GETITEMCOUNT, 0, 0));
-    if (self->pageTabs == nullptr) {
-        self->pageTabs = g_ptr_array_new_with_free_func(g_object_unref);
+GPtrArray* itemsOf(WindowAccessible* self) {
+    const int count = itemCount(self->window, self->kind);
+    if (self->items == nullptr) {
+        self->items = g_ptr_array_new_with_free_func(g_object_unref);
     }
-    while (static_cast<int>(self->pageTabs->len) < count) {
-        g_ptr_array_add(self->pageTabs, newPageTab(ATK_OBJECT(self), self->window,
-                                                   static_cast<int>(self->pageTabs->len)));
+    while (static_cast<int>(self->items->len) < count) {
+        g_ptr_array_add(self->items, newItem(ATK_OBJECT(self), self->window, self->kind,
+                                             static_cast<int>(self->items->len)));
     }
-    if (static_cast<int>(self->pageTabs->len) > count) {
-        g_ptr_array_set_size(self->pageTabs, count);
+    if (static_cast<int>(self->items->len) > count) {
+        g_ptr_array_set_size(self->items, count);
     }
-    return self->pageTabs;
+    return self->items;
 }
 
-const gchar* pageTabName(AtkObject* object) {
-    auto* self = asPageTab(object);
-    char text[128] = {};
-    TCITEMA item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    SendMessageA(self->tabs, TCM_GETITEMA, static_cast<WPARAM>(self->index),
-                 reinterpret_cast<LPARAM>(&item));
-    keep(self->name, withoutMnemonic(text));
-    return self->name;
+// Selection: a list's current item.
+gint listSelectionCount(AtkSelection* selection) {
+    auto* self = asWindow(selection);
+    return selectedItem(self->window, self->kind) >= 0 ? 1 : 0;
 }
-
-gint pageTabIndex(AtkObject* object) {
-    return asPageTab(object)->index;
-}
-
-AtkStateSet* pageTabStates(AtkObject* object) {
-    auto* self = asPageTab(object);
-    AtkStateSet* states = atk_state_set_new();
-    if (!IsWindow(self->tabs)) {
-        atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
-        return states;
+AtkObject* listSelected(AtkSelection* selection, gint index) {
+    auto* self = asWindow(selection);
+    const int selected = selectedItem(self->window, self->kind);
+    GPtrArray* items = itemsOf(self);
+    if (index != 0 || selected < 0 || static_cast<guint>(selected) >= items->len) {
+        return nullptr;
     }
-    atk_state_set_add_state(states, ATK_STATE_SELECTABLE);
-    if (IsWindowEnabled(self->tabs)) {
-        atk_state_set_add_state(states, ATK_STATE_ENABLED);
-        atk_state_set_add_state(states, ATK_STATE_SENSITIVE);
-    }
-    if (IsWindowVisible(self->tabs)) {
-        atk_state_set_add_state(states, ATK_STATE_VISIBLE);
-        atk_state_set_add_state(states, ATK_STATE_SHOWING);
-    }
-    if (SendMessageA(self->tabs, TCM_GETCURSEL, 0, 0) == self->index) {
-        atk_state_set_add_state(states, ATK_STATE_SELECTED);
-    }
-    return states;
+    return ATK_OBJECT(g_object_ref(g_ptr_array_index(items, selected)));
 }
-
-void pageTabFinalize(GObject* object) {
-    g_free(asPageTab(object)->name);
-    G_OBJECT_CLASS(g_type_class_peek(ATK_TYPE_OBJECT))->finalize(object);
+gboolean listIsSelected(AtkSelection* selection, gint index) {
+    auto* self = asWindow(selection);
+    return index >= 0 && selectedItem(self->window, self->kind) == index;
 }
-
-gint pageTabActionCount(AtkAction*) {
-    return 1;
-}
-// Chosen as the user chooses it, so the dialog hears the change and shows the page.
-gboolean pageTabDoAction(AtkAction* action, gint index) {
-    auto* self = asPageTab(action);
-    return index == 0 && PostMessageA(self->tabs, TCM_SETCURFOCUS, self->index, 0);
-}
-const gchar* pageTabActionName(AtkAction*, gint index) {
-    return index == 0 ? "select" : nullptr;
-}
-void pageTabActionInit(AtkActionIface* iface) {
-    iface->get_n_actions = pageTabActionCount;
-    iface->do_action = pageTabDoAction;
-    iface->get_name = pageTabActionName;
+void selectionInit(AtkSelectionIface* iface) {
+    iface->get_selection_count = listSelectionCount;
+    iface->ref_selection = listSelected;
+    iface->is_child_selected = listIsSelected;
 }
 
 // --- the application ------------------------------------------------------------------------
@@ -531,14 +475,6 @@ void windowClassInit(gpointer klass, gpointer) {
     object->get_index_in_parent = windowIndexInParent;
     object->ref_state_set = windowStates;
     G_OBJECT_CLASS(klass)->finalize = windowFinalize;
-}
-
-void pageTabClassInit(gpointer klass, gpointer) {
-    auto* object = ATK_OBJECT_CLASS(klass);
-    object->get_name = pageTabName;
-    object->get_index_in_parent = pageTabIndex;
-    object->ref_state_set = pageTabStates;
-    G_OBJECT_CLASS(klass)->finalize = pageTabFinalize;
 }
 
 void applicationClassInit(gpointer klass, gpointer) {
@@ -598,11 +534,11 @@ GType topLevelType() {
     return type;
 }
 
-GType pageTabType() {
+GType topLevelListType() {
     static const GType type = [] {
-        GType made = registerType("VistrelPageTabAccessible", ATK_TYPE_OBJECT, sizeof(PageTabClass),
-                                  pageTabClassInit, sizeof(PageTab));
-        addInterface(made, ATK_TYPE_ACTION, pageTabActionInit);
+        GType made = registerType("VistrelListAccessible", topLevelType(),
+                                  sizeof(WindowAccessibleClass), nullptr, sizeof(WindowAccessible));
+        addInterface(made, ATK_TYPE_SELECTION, selectionInit);
         return made;
     }();
     return type;
@@ -628,8 +564,9 @@ GType typeFor(Kind kind) {
     case Kind::Dialog:
     case Kind::Alert:
     case Kind::Frame:
-    case Kind::List:
         return topLevelType();
+    case Kind::List:
+        return topLevelListType();
     default:
         return windowAccessibleType();
     }
@@ -662,16 +599,48 @@ Kind kindOf(AtkObject* object) {
                                                                       : Kind::Panel;
 }
 
-void selectionChanged(AtkObject* tabList) {
-    auto* self = asWindow(tabList);
-    if (self->pageTabs == nullptr) {
+void selectionChanged(AtkObject* owner) {
+    auto* self = asWindow(owner);
+    if (self->items == nullptr) {
+        return; // nobody has asked for the items yet
+    }
+    const int selected = selectedItem(self->window, self->kind);
+    AtkObject* now = nullptr;
+    for (guint i = 0; i < self->items->len; ++i) {
+        auto* item = ATK_OBJECT(g_ptr_array_index(self->items, i));
+        const bool isSelected = static_cast<int>(i) == selected;
+        atk_object_notify_state_change(item, ATK_STATE_SELECTED, isSelected);
+        if (isSelected) {
+            now = item;
+        }
+    }
+    g_signal_emit_by_name(owner, "selection-changed");
+    if (now != nullptr && self->kind == Kind::List) {
+        g_signal_emit_by_name(owner, "active-descendant-changed", now);
+    }
+}
+
+void itemsChanged(AtkObject* owner) {
+    auto* self = asWindow(owner);
+    if (self->items == nullptr) {
         return;
     }
-    const auto selected = static_cast<guint>(SendMessageA(self->window, TCM_GETCURSEL, 0, 0));
-    for (guint i = 0; i < self->pageTabs->len; ++i) {
-        atk_object_notify_state_change(ATK_OBJECT(g_ptr_array_index(self->pageTabs, i)),
-                                       ATK_STATE_SELECTED, i == selected);
+    const guint before = self->items->len;
+    const auto count = static_cast<guint>(std::max(0, itemCount(self->window, self->kind)));
+    for (guint i = before; i-- > count;) {
+        g_signal_emit_by_name(owner, "children-changed::remove", i,
+                              g_ptr_array_index(self->items, i));
     }
+    GPtrArray* items = itemsOf(self);
+    for (guint i = 0; i < items->len; ++i) {
+        if (i >= before) {
+            g_signal_emit_by_name(owner, "children-changed::add", i, g_ptr_array_index(items, i));
+        } else {
+            // The names are read when asked; this tells the listeners to read them again.
+            g_object_notify(G_OBJECT(g_ptr_array_index(items, i)), "accessible-name");
+        }
+    }
+    selectionChanged(owner);
 }
 
 } // namespace platform::access

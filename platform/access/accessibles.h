@@ -15,7 +15,9 @@ AtkObject* newApplicationAccessible();
 
 HWND windowOf(AtkObject* object);
 Kind kindOf(AtkObject* object);
-// The tab control's page tab objects follow its selection.
-void selectionChanged(AtkObject* tabList);
+// A tab control's page tabs or a list's items follow its selection.
+void selectionChanged(AtkObject* owner);
+// A list's items came, went or were renamed.
+void itemsChanged(AtkObject* owner);
 
 } // namespace platform::access

@@ -201,6 +201,16 @@ class Bridge final : public ChangeListener {
                 stateChanged(object);
             }
             return;
+        case Change::Selection:
+            if (AtkObject* object = objects.existing(window)) {
+                selectionChanged(object);
+            }
+            return;
+        case Change::Items:
+            if (AtkObject* object = objects.existing(window)) {
+                itemsChanged(object);
+            }
+            return;
         case Change::TopLevel:
             topLevelChanged();
             return;

@@ -12,6 +12,8 @@ enum class Change : unsigned char {
     Value,     // a slider's position
     State,     // checked, selected page, enabled
     TopLevel,  // a top-level window was shown, hidden, activated or retitled
+    Selection, // the current item of a list the window draws itself moved
+    Items,     // the items of such a list changed
     Destroyed, // the window is gone
 };
 

@@ -1,7 +1,6 @@
 #include "access/names.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <optional>
 
@@ -16,6 +15,7 @@ bool ownsText(Kind kind) {
     case Kind::GroupBox:
     case Kind::Label:
     case Kind::PageTab:
+    case Kind::PageTabList: // the program gives the tab control a text of its own
     case Kind::Dialog:
     case Kind::Alert:
     case Kind::Frame:
@@ -42,46 +42,6 @@ std::optional<long> distance(const RECT& label, const RECT& control) {
 }
 
 } // namespace
-
-std::string withoutMnemonic(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        // The Japanese form, "(&H)", goes whole.
-        if (text[i] == '(' && i + 3 < text.size() && text[i + 1] == '&' && text[i + 3] == ')' &&
-            text[i + 2] != '&') {
-            i += 3;
-            continue;
-        }
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    // The blank left before a Japanese marker goes too.
-    while (!out.empty() && (out.back() == ' ')) {
-        out.pop_back();
-    }
-    return out;
-}
-
-char mnemonicOf(std::string_view text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') {
-            continue;
-        }
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        const auto c = static_cast<unsigned char>(text[i + 1]);
-        return c < 0x80 ? static_cast<char>(std::tolower(c)) : 0;
-    }
-    return 0;
-}
 
 std::size_t labelOf(const std::vector<Sibling>& siblings, std::size_t index) {
     const Sibling& control = siblings[index];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/window_kind.h"
+#include "user/dialogs/mnemonics.h"
 #include "win/user.h"
 
 namespace platform::access {
@@ -20,11 +21,8 @@ struct Sibling {
     bool visible = false;
 };
 
-// "&Default" → "Default", "ヘルプ(&H)" → "ヘルプ", "&&" → "&".
-std::string withoutMnemonic(std::string_view text);
-
-// The mnemonic's letter, lower case, or 0.
-char mnemonicOf(std::string_view text);
+// The dialog manager owns the mnemonic marker; a name is read without it.
+using dialogs::withoutMnemonic;
 
 // The name of siblings[index], its siblings in tab order.
 std::string nameOf(const std::vector<Sibling>& siblings, std::size_t index);

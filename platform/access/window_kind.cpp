@@ -62,15 +62,16 @@ Kind kindOf(const WindowLook& look) {
     return Kind::Panel;
 }
 
-bool takesFocus(Kind kind) {
+bool takesFocus(Kind kind, DWORD style) {
     switch (kind) {
     case Kind::Slider:
     case Kind::PushButton:
     case Kind::RadioButton:
     case Kind::CheckBox:
     case Kind::PageTabList:
-    case Kind::Text:
         return true;
+    case Kind::Text:
+        return (style & WS_TABSTOP) != 0;
     default:
         return false;
     }

@@ -37,7 +37,8 @@ struct WindowLook {
 
 Kind kindOf(const WindowLook& look);
 
-// Controls that take the focus when they are enabled and shown.
-bool takesFocus(Kind kind);
+// Controls that take the focus when they are enabled and shown. A text box takes it only as a
+// tab stop: the read-only boxes beside the sliders hand it on to their sliders.
+bool takesFocus(Kind kind, DWORD style);
 
 } // namespace platform::access

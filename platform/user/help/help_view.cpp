@@ -241,6 +241,11 @@ void paint(HWND window, HelpView& view) {
                 gdi::fill(cr, box, gdi::sysColour(COLOR_BTNFACE));
                 gdi::raisedEdge(cr, box);
             }
+            // The keyboard scrolls the text while it has the focus; the frame shows where it is.
+            if (GetFocus() == window) {
+                gdi::focusFrame(cr,
+                                RECT{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1});
+            }
             drawArrow(cr, bar.up, true, bar.active);
             drawArrow(cr, bar.down, false, bar.active);
             if (bar.active) {
@@ -361,6 +366,7 @@ LRESULT viewMessage(HWND window, HelpView& view, UINT message, WPARAM wParam, LP
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, FALSE);
         return 0;
     case kHelpGoBack:
         return goBack(window, view) ? TRUE : FALSE;

@@ -5,6 +5,11 @@
   do <role> <name>        does the object's first action
   focus <keys> <n>        types the keys (xdotool) and prints the names of the first n objects
                           that take the focus
+  opens <keys> <name> <t> types the keys and prints the window named <name> whose description
+                          holds <t> as it is activated, with what a screen reader reads of it
+                          then: its description and its labels
+  selects <keys> <n>      types the keys and prints the first n items that a list's selection
+                          or active descendant moves to
 """
 import subprocess
 import sys
@@ -104,6 +109,80 @@ def focus(keys, count):
     print("\n".join(names))
 
 
+def listen(event_types, keys, heard):
+    """Types the keys and hands each event to heard until it answers True or 20 s pass."""
+    application()
+
+    def hear(event):
+        if heard(event):
+            pyatspi.Registry.stop()
+
+    def type_keys():
+        subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
+        return False
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    for event_type in event_types:
+        pyatspi.Registry.registerEventListener(hear, event_type)
+    GLib.timeout_add(500, type_keys)
+    GLib.timeout_add(20000, give_up)
+    pyatspi.Registry.start()
+
+
+def opens(keys, name, text):
+    found = []
+
+    def heard(event):
+        source = event.source
+        if source is None or source.name != name or text not in source.description:
+            return False
+        # What a screen reader reads at this moment, before anything else happens.
+        lines = []
+
+        def walk(obj, depth):
+            lines.append("  " * depth + describe(obj))
+            for child in obj:
+                if child is not None:
+                    walk(child, depth + 1)
+
+        walk(source, 0)
+        found.append("\n".join(lines))
+        return True
+
+    listen(["window:activate"], keys, heard)
+    if not found:
+        sys.exit("no window named %r was activated" % name)
+    print(found[0])
+
+
+def selects(keys, count):
+    moves = []
+
+    def heard(event):
+        if event.type.startswith("object:active-descendant-changed"):
+            item = event.any_data
+        else:
+            item = None
+            try:
+                selection = event.source.querySelection()
+                if selection.nSelectedChildren > 0:
+                    item = selection.getSelectedChild(0)
+            except NotImplementedError:
+                return False
+        if item is not None:
+            line = "%s %s %r" % (event.type.split(":")[1], item.getRoleName(), item.name)
+            if item.getState().contains(pyatspi.STATE_SELECTED):
+                line += " (selected)"
+            moves.append(line)
+        return len(moves) >= count
+
+    listen(["object:active-descendant-changed", "object:selection-changed"], keys, heard)
+    print("\n".join(moves))
+
+
 def main():
     command = sys.argv[1]
     if command == "tree":
@@ -114,6 +193,10 @@ def main():
         find(sys.argv[2], sys.argv[3]).queryAction().doAction(0)
     elif command == "focus":
         focus(sys.argv[2], int(sys.argv[3]))
+    elif command == "opens":
+        opens(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif command == "selects":
+        selects(sys.argv[2], int(sys.argv[3]))
     else:
         sys.exit("unknown command " + command)
 

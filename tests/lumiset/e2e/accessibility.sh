@@ -6,7 +6,11 @@
 #  2. setting Brightness through the Value interface moves the slider, writes the camera's
 #     register and changes the picture; pressing Default through the Action interface gives the
 #     camera its factory values back;
-#  3. Tab moves the focus in tab order, and each move is heard as a focus event.
+#  3. Tab moves the focus in tab order, and each move is heard as a focus event;
+#  4. the About box, opened from the system menu by the keyboard, is heard as it opens with its
+#     text readable then;
+#  5. the thumb wheel's status window is a list of its lines, the current one selected, and the
+#     wheel's global keys move the selection, heard as it moves.
 # shellcheck source=lumiset_common.sh
 source "$(dirname "$0")/lumiset_common.sh"
 # shellcheck source=picture_checks.sh
@@ -71,9 +75,12 @@ expect_lines "$E2E_OUT/accessible-tree-en.txt" \
   "push button 'OK' action=press" \
   "push button 'Default' action=press" \
   "push button 'Help' action=press" \
-  "page tab list" \
+  "page tab list 'Settings pages' (focusable sensitive showing)" \
   "page tab 'Image' action=select (sensitive showing selected)" \
-  "text 'Brightness'" \
+  "text 'Brightness' text='32' (sensitive showing)" \
+  "list 'Turnix'" \
+  "list item 'Brightness' (sensitive showing selected)" \
+  "list item 'Contrast'" \
   "image '' description='Live camera picture'"
 
 # 2. Brightness by its Value interface: the thumb, the camera and the picture follow.
@@ -112,6 +119,23 @@ cat "$E2E_WORK/focus.txt"
 diff <(printf '%s\n' "slider 'Contrast'" "slider 'Hue'" "slider 'Color'" "slider 'Sharpness'" \
   "push button 'OK'") "$E2E_WORK/focus.txt" || fail "the focus did not follow the tab order"
 
+# 4. The About box: Alt+Space opens the system menu, A its About line.
+probe opens "alt+space a" Vistrel "Version" >"$E2E_OUT/accessible-about-en.txt" ||
+  fail "the About box was not heard opening"
+cat "$E2E_OUT/accessible-about-en.txt"
+expect_lines "$E2E_OUT/accessible-about-en.txt" \
+  "dialog 'Vistrel' description='Vistrel Version 1.20\\nCopyright (C) Orvo Corporation'" \
+  "  label 'Vistrel Version 1.20'" "  label 'Copyright (C) Orvo Corporation'" \
+  "  push button 'OK' action=press (focusable focused sensitive showing)"
+press Return
+
+# 5. The wheel turned by its global keys: the status window's selection follows.
+probe selects "ctrl+alt+Next ctrl+alt+Next" 2 >"$E2E_OUT/accessible-wheel.txt" ||
+  fail "no selection events from the status window"
+cat "$E2E_OUT/accessible-wheel.txt"
+grep -qE "^active-descendant-changed list item '.*' \(selected\)$" "$E2E_OUT/accessible-wheel.txt" ||
+  fail "the status window's current line was not heard moving"
+
 press Escape
 wait_lumiset_end
 
@@ -121,6 +145,10 @@ probe tree >"$E2E_OUT/accessible-tree-ja.txt" || fail "the Japanese tree could n
 cat "$E2E_OUT/accessible-tree-ja.txt"
 expect_lines "$E2E_OUT/accessible-tree-ja.txt" \
   "slider '明るさ' value=32" "slider 'コントラスト'" "push button '標準に戻す' action=press" \
-  "push button 'ヘルプ' action=press"
+  "push button 'ヘルプ' action=press" "page tab list '設定ページ'" "list item '明るさ'"
+probe opens "alt+space a" "Vistrel のバージョン情報" "Version" >"$E2E_OUT/accessible-about-ja.txt" ||
+  fail "the Japanese About box was not heard opening"
+cat "$E2E_OUT/accessible-about-ja.txt"
+press Return
 press Escape
 wait_lumiset_end
