@@ -80,7 +80,7 @@ expect_lines "$E2E_OUT/accessible-tree-en.txt" \
   "text 'Brightness' text='32' (sensitive showing)" \
   "list 'Turnix'" \
   "list item 'Brightness' (sensitive showing selected)" \
-  "list item 'Contrast'" \
+  "list item 'Contrast' (sensitive showing)" \
   "image '' description='Live camera picture'"
 
 # 2. Brightness by its Value interface: the thumb, the camera and the picture follow.
@@ -146,9 +146,11 @@ cat "$E2E_OUT/accessible-tree-ja.txt"
 expect_lines "$E2E_OUT/accessible-tree-ja.txt" \
   "slider '明るさ' value=32" "slider 'コントラスト'" "push button '標準に戻す' action=press" \
   "push button 'ヘルプ' action=press" "page tab list '設定ページ'" "list item '明るさ'"
-probe opens "alt+space a" "Vistrel のバージョン情報" "Version" >"$E2E_OUT/accessible-about-ja.txt" ||
+probe opens "alt+space a" "Vistrel のﾊﾞｰｼﾞｮﾝ情報" "Version" >"$E2E_OUT/accessible-about-ja.txt" ||
   fail "the Japanese About box was not heard opening"
 cat "$E2E_OUT/accessible-about-ja.txt"
+expect_lines "$E2E_OUT/accessible-about-ja.txt" \
+  "dialog 'Vistrel のﾊﾞｰｼﾞｮﾝ情報' description='Vistrel Version 1.20\\nCopyright (C) Orvo Corporation'"
 press Return
 press Escape
 wait_lumiset_end
