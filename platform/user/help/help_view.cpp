@@ -213,11 +213,15 @@ void paint(HWND window, HelpView& view) {
     relayout(window, view);
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
+    // The window's places are read before the canvas holds the window images: asking the
+    // window manager while holding them would take the two locks in the other order.
+    const RECT area = textArea(window);
+    const Bar bar = barOf(window, view);
+    const bool focused = GetFocus() == window;
     {
         gdi::Canvas canvas(dc);
         if (canvas) {
             cairo_t* cr = canvas.cr();
-            const RECT area = textArea(window);
             gdi::fill(cr, area, gdi::sysColour(COLOR_WINDOW));
             for (const LaidBlock& laid : view.layout.blocks) {
                 if (laid.rect.bottom < view.scroll || laid.rect.top > view.scroll + area.bottom)
@@ -235,14 +239,13 @@ void paint(HWND window, HelpView& view) {
                     gdi::fill(cr, RECT{drawn.left, drawn.bottom - 1, drawn.right, drawn.bottom},
                               kLinkColour);
             }
-            const Bar bar = barOf(window, view);
             gdi::fill(cr, bar.track, RGB(224, 224, 224));
             for (const RECT& box : {bar.up, bar.down}) {
                 gdi::fill(cr, box, gdi::sysColour(COLOR_BTNFACE));
                 gdi::raisedEdge(cr, box);
             }
             // The keyboard scrolls the text while it has the focus; the frame shows where it is.
-            if (GetFocus() == window) {
+            if (focused) {
                 gdi::focusFrame(cr,
                                 RECT{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1});
             }
