@@ -5,9 +5,10 @@
   do <role> <name>        does the object's first action
   focus <keys> <n>        types the keys (xdotool) and prints the names of the first n objects
                           that take the focus
-  opens <keys> <name> <t> types the keys and prints the window named <name> whose description
-                          holds <t> as it is activated, with what a screen reader reads of it
-                          then: its description and its labels
+  opens <keys> <name> <t> types the keys and prints the window named <name> (* for any) whose
+                          description holds <t> as it is activated, with what a screen reader
+                          reads of it then: its description and its labels; keys of the form
+                          "run:<command>" run the command instead
   selects <keys> <n>      types the keys and prints the first n items that a list's selection
                           or active descendant moves to
 """
@@ -118,7 +119,10 @@ def listen(event_types, keys, heard):
             pyatspi.Registry.stop()
 
     def type_keys():
-        subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
+        if keys.startswith("run:"):
+            subprocess.run(keys[4:], shell=True, check=True)
+        else:
+            subprocess.run(["xdotool", "key", "--delay", "150"] + keys.split(), check=True)
         return False
 
     def give_up():
@@ -137,7 +141,7 @@ def opens(keys, name, text):
 
     def heard(event):
         source = event.source
-        if source is None or source.name != name or text not in source.description:
+        if source is None or name not in ("*", source.name) or text not in source.description:
             return False
         # What a screen reader reads at this moment, before anything else happens.
         lines = []

@@ -10,7 +10,8 @@
 #  4. the About box, opened from the system menu by the keyboard, is heard as it opens with its
 #     text readable then;
 #  5. the thumb wheel's status window is a list of its lines, the current one selected, and the
-#     wheel's global keys move the selection, heard as it moves.
+#     wheel's global keys move the selection, heard as it moves;
+#  6. a message box (a still that cannot be saved) is an alert whose text is read as it opens.
 # shellcheck source=lumiset_common.sh
 source "$(dirname "$0")/lumiset_common.sh"
 # shellcheck source=picture_checks.sh
@@ -62,8 +63,12 @@ $(cat "$file")"
   done
 }
 
-# 1. The tree, English.
-start_lumiset
+# 1. The tree, English. The pictures folder lies under a file, so that a still cannot be saved.
+home=$E2E_WORK/home
+mkdir -p "$home/.config"
+: >"$home/file"
+echo 'XDG_PICTURES_DIR="$HOME/file/Pictures"' >"$home/.config/user-dirs.dirs"
+start_lumiset HOME="$home" XDG_CONFIG_HOME=
 wait_registers 0=32
 probe tree >"$E2E_OUT/accessible-tree-en.txt" || fail "the tree could not be read"
 cat "$E2E_OUT/accessible-tree-en.txt"
@@ -135,6 +140,17 @@ probe selects "ctrl+alt+Next ctrl+alt+Next" 2 >"$E2E_OUT/accessible-wheel.txt" |
 cat "$E2E_OUT/accessible-wheel.txt"
 grep -qE "^active-descendant-changed list item '.*' \(selected\)$" "$E2E_OUT/accessible-wheel.txt" ||
   fail "the status window's current line was not heard moving"
+
+# 6. The shutter's still cannot be kept: the message box is heard as an alert with its text.
+probe opens "run:$E2E_CAMCTL shutter 5 >/dev/null" "*" "could not be saved" \
+  >"$E2E_OUT/accessible-alert-en.txt" || fail "the message box was not heard opening"
+cat "$E2E_OUT/accessible-alert-en.txt"
+grep -q "^alert '.*' description='The picture could not be saved in .*file/Pictures" \
+  "$E2E_OUT/accessible-alert-en.txt" || fail "the message box is not an alert that says why"
+expect_lines "$E2E_OUT/accessible-alert-en.txt" "  label 'The picture could not be saved in " \
+  "  push button 'OK' action=press (focusable focused sensitive showing)"
+press Return
+"$E2E_CAMCTL" shutter 0 >/dev/null || fail "camctl shutter 0 failed"
 
 press Escape
 wait_lumiset_end
