@@ -67,6 +67,7 @@ $(cat "$file")"
 home=$E2E_WORK/home
 mkdir -p "$home/.config"
 : >"$home/file"
+# shellcheck disable=SC2016 # the program expands $HOME as the desktop's file asks
 echo 'XDG_PICTURES_DIR="$HOME/file/Pictures"' >"$home/.config/user-dirs.dirs"
 start_lumiset HOME="$home" XDG_CONFIG_HOME=
 wait_registers 0=32
