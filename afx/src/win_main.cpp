@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "afx/app.h"
+#include "platform/accessibility.h"
 #include "platform/desktop_session.h"
 #include "win/kernel.h"
 
@@ -27,7 +28,11 @@ int AfxWinMain(int argc, char** argv) {
     app->setUp(executable, commandLine);
     // Suspend, log-off and signals reach the program's windows once it shows one.
     platform::session::listenOnceShown();
+    // Screen readers see the windows once one is shown, where the desktop runs an
+    // accessibility bus.
+    platform::access::offerOnceShown();
     const int status = app->InitInstance() ? app->Run() : app->ExitInstance();
+    platform::access::stopOffering();
     platform::session::stopListening();
     return status;
 }

@@ -31,6 +31,16 @@ bool registerClass() {
     return RegisterClassA(&info) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The line that stands for the list's current entry, or LB_ERR.
+int currentLine(const std::vector<Line>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].current) {
+            return static_cast<int>(i);
+        }
+    }
+    return LB_ERR;
+}
+
 bool isStatusWindow(HWND window) {
     char name[32] = {};
     return IsWindow(window) && GetClassNameA(window, name, sizeof name) > 0 &&
@@ -86,6 +96,50 @@ void StatusWindow::refresh() {
     const int y = GetSystemMetrics(SM_CYSCREEN) - height - kBottomGap;
     SetWindowPos(window_, HWND_TOPMOST, x, y, width, height, SWP_NOACTIVATE);
     InvalidateRect(window_, nullptr, TRUE);
+    tellChanges();
+}
+
+void StatusWindow::tellChanges() {
+    const auto lines = model_.lines();
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (const Line& line : lines) {
+        texts.push_back(line.text);
+    }
+    const int current = currentLine(lines);
+    if (texts != toldTexts_) {
+        toldTexts_ = std::move(texts);
+        NotifyWinEvent(EVENT_OBJECT_REORDER, window_, OBJID_CLIENT, CHILDID_SELF);
+    }
+    if (current != toldCurrent_) {
+        toldCurrent_ = current;
+        NotifyWinEvent(EVENT_OBJECT_SELECTION, window_, OBJID_CLIENT, current + 1);
+    }
+}
+
+// The window draws its lines itself and reads them out as a list box would, so that assistive
+// tools see the lines as a list's items with the current entry selected.
+LRESULT StatusWindow::answerListMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    const auto lines = model_.lines();
+    switch (message) {
+    case LB_GETCOUNT:
+        return static_cast<LRESULT>(lines.size());
+    case LB_GETCURSEL:
+        return currentLine(lines);
+    case LB_GETTEXTLEN:
+        return wParam < lines.size() ? static_cast<LRESULT>(lines[wParam].text.size()) : LB_ERR;
+    case LB_GETTEXT: {
+        auto* buffer = reinterpret_cast<char*>(lParam);
+        if (wParam >= lines.size() || buffer == nullptr) {
+            return LB_ERR;
+        }
+        const std::string& text = lines[wParam].text;
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return static_cast<LRESULT>(text.size());
+    }
+    default:
+        return LB_ERR;
+    }
 }
 
 void StatusWindow::reset() {
@@ -264,6 +318,11 @@ LRESULT StatusWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         break;
+    case LB_GETCOUNT:
+    case LB_GETCURSEL:
+    case LB_GETTEXTLEN:
+    case LB_GETTEXT:
+        return answerListMessage(message, wParam, lParam);
     case WM_CLOSE:
         // The desktop's close asks to hide: the connection belongs to the program.
         setHidden(true);

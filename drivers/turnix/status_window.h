@@ -43,6 +43,9 @@ class StatusWindow {
     void hotKey(int id);
     void setShifted(bool shifted);
     void setHidden(bool hidden);
+    // Tells assistive tools what changed among the lines since they were last told.
+    void tellChanges();
+    LRESULT answerListMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     HWND window_;
     HWND target_;
@@ -51,6 +54,8 @@ class StatusWindow {
     int wheelRest_ = 0;
     bool hidden_ = false;
     bool shiftSeen_ = false; // the Shift key as the last look at it found it
+    std::vector<std::string> toldTexts_;
+    int toldCurrent_ = -1;
 };
 
 } // namespace turnix

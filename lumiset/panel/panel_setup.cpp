@@ -125,6 +125,9 @@ void CCameraDlg::SetUpPanel() {
     m_tab.InsertItem(0, text);
     LoadStringA(AfxGetResourceHandle(), IDS_TAB_MODE, text, sizeof text);
     m_tab.InsertItem(1, text);
+    // The template's text is a placeholder; screen readers read this one.
+    LoadStringA(AfxGetResourceHandle(), IDS_TAB_PAGES, text, sizeof text);
+    m_tab.SetWindowText(text);
 
     if (!m_cameraAvailable) {
         ApplyCompactLayout();

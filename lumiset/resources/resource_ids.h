@@ -91,3 +91,5 @@
 #define IDS_STILL_SAVED 133
 #define IDS_STILL_NOT_SAVED 134
 #define IDS_STILL_NOT_READY 135
+// The page tabs' own name, which screen readers read.
+#define IDS_TAB_PAGES 136

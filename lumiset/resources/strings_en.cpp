@@ -7,6 +7,7 @@ namespace {
 const platform::resources::StringEntry kStrings[] = {
     {IDS_ABOUTBOX, "&About Vistrel"},
     {IDS_TAB_IMAGE, "Image"},
+    {IDS_TAB_PAGES, "Settings pages"},
     {IDS_TAB_MODE, "Mode"},
     {IDS_ITEM_BRIGHTNESS, "Brightness"},
     {IDS_ITEM_CONTRAST, "Contrast"},

@@ -8,6 +8,7 @@ namespace {
 const platform::resources::StringEntry kStrings[] = {
     {IDS_ABOUTBOX, "Vistrel  のﾊﾞｰｼﾞｮﾝ情報(&A)..."},
     {IDS_TAB_IMAGE, "画質"},
+    {IDS_TAB_PAGES, "設定ページ"},
     {IDS_TAB_MODE, "モード"},
     {IDS_ITEM_BRIGHTNESS, "明るさ"},
     {IDS_ITEM_CONTRAST, "ｺﾝﾄﾗｽﾄ"},

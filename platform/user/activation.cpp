@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "access/changes.h"
+
 #include "kernel/instance.h"
 #include "user/geometry.h"
 #include "user/input_state.h"
@@ -191,6 +193,7 @@ HWND setFocus(HWND handle) {
     if (handle != nullptr) {
         sendTo(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
+    access::notify(handle, access::Change::Focus);
     return old;
 }
 

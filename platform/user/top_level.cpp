@@ -1,5 +1,6 @@
 #include "user/top_level.h"
 
+#include "access/changes.h"
 #include "display/backend.h"
 #include "gdi/non_client.h"
 #include "platform/screenshot.h"
@@ -48,7 +49,9 @@ void announce(const Window& window) {
     if (look.visible) {
         armScreenshots();
         session::windowShown();
+        access::windowShown();
     }
+    access::notify(window.handle(), access::Change::TopLevel);
 }
 
 void announce(HWND handle) {

@@ -1,6 +1,7 @@
 // Creating and destroying windows.
 #include <string>
 
+#include "access/changes.h"
 #include "platform/screen.h"
 #include "user/activation.h"
 #include "user/geometry.h"
@@ -72,6 +73,7 @@ void destroyTree(Window& window) {
         destroyTree(*child);
     }
     sendMessage(window, WM_NCDESTROY, 0, 0);
+    access::notify(window.handle(), access::Change::Destroyed);
     forget(window);
 }
 

@@ -11,6 +11,8 @@ packages=(
   libglib2.0-dev libglib2.0-bin dbus python3-dbusmock
   libcairo2-dev libpango1.0-dev libx11-dev libxext-dev fonts-ipafont-gothic
   xvfb xdotool imagemagick x11-utils openbox
+  # the accessibility bridge, and the desktop side its test drives it from
+  libatk1.0-dev libatk-bridge2.0-dev at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   # the benches' side-by-side with GStreamer (ximagesink is in gstreamer1.0-x)
   gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-x
   dpkg-dev file desktop-file-utils appstream lintian man-db

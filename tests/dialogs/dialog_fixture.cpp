@@ -76,6 +76,10 @@ void DialogTest::TearDown() {
 HWND DialogTest::createDialog(DWORD extraStyle) {
     DialogTemplate dialogTemplate = kTemplate;
     dialogTemplate.style |= extraStyle;
+    return createDialog(dialogTemplate);
+}
+
+HWND DialogTest::createDialog(const DialogTemplate& dialogTemplate) {
     dialog = CreateDialogIndirectParamA(nullptr, &dialogTemplate, nullptr, &procedure,
                                         reinterpret_cast<LPARAM>(this));
     pump();

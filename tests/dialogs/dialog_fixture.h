@@ -45,6 +45,8 @@ class DialogTest : public testsupport::PlatformTest {
 
     // The test dialog, modeless and shown, at the screen's origin.
     HWND createDialog(DWORD extraStyle = 0);
+    // Another template, modeless and shown, with the same recording procedure.
+    HWND createDialog(const DialogTemplate& dialogTemplate);
     // Runs the test dialog modally; `whileRunning` is called from inside the modal loop (a
     // posted message starts it), where it injects input or posts more.
     INT_PTR runModal(std::function<void(HWND dialog)> whileRunning, HWND owner = nullptr);

@@ -142,5 +142,45 @@ TEST_F(TurnixConnectionTest, ChangingTheDefaultItemNeedsAListAndAnItemInIt) {
         << "the shifted state shows a list";
 }
 
+std::string lineText(HWND window, int line) {
+    const auto length = SendMessageA(window, LB_GETTEXTLEN, line, 0);
+    if (length == LB_ERR) {
+        return "<none>";
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const auto copied =
+        SendMessageA(window, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
+}
+
+std::vector<std::string> linesOf(HWND window) {
+    std::vector<std::string> lines;
+    const auto count = SendMessageA(window, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        lines.push_back(lineText(window, static_cast<int>(i)));
+    }
+    return lines;
+}
+
+// Assistive tools read the lines as a list box's items, the current entry selected.
+TEST_F(TurnixConnectionTest, TheLinesReadAsAListWithTheCurrentEntrySelected) {
+    openAsProgram();
+    HWND window = status();
+    EXPECT_EQ(linesOf(window), items.texts);
+    EXPECT_EQ(SendMessageA(window, LB_GETCURSEL, 0, 0), 0);
+    ASSERT_EQ(defaultItem(connection, 3), 1u);
+    EXPECT_EQ(SendMessageA(window, LB_GETCURSEL, 0, 0), 3);
+    EXPECT_EQ(lineText(window, static_cast<int>(items.texts.size())), "<none>");
+
+    // The hint has no current line; its texts are the lines.
+    HintData hint("Color");
+    hint.detail = "32";
+    hint.descriptor.detail = hint.detail.c_str();
+    ASSERT_EQ(change(connection, kTurnixModeHint, &hint.descriptor), 1u);
+    EXPECT_EQ(linesOf(window), (std::vector<std::string>{"32", "+", "OK", "-"}));
+    EXPECT_EQ(SendMessageA(window, LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
 } // namespace
 } // namespace turnixtest

@@ -210,6 +210,20 @@ struct STYLESTRUCT {
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 
+// The list box's reading messages. A window that draws a list itself answers them too, so that
+// assistive tools can read its items.
+#define LB_ERR (-1)
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+
+// NotifyWinEvent's events and objects.
+#define EVENT_OBJECT_SELECTION 0x8006
+#define EVENT_OBJECT_REORDER 0x8004
+#define OBJID_CLIENT ((LONG)0xFFFFFFFC)
+#define CHILDID_SELF 0
+
 // WM_ACTIVATE's low word; WM_MOUSEACTIVATE's answers.
 #define WA_INACTIVE 0
 #define WA_ACTIVE 1
@@ -767,6 +781,9 @@ PLATFORM_API BOOL KillTimer(HWND window, UINT_PTR id);
 
 // Messages and queues.
 PLATFORM_API UINT RegisterWindowMessageA(LPCSTR name);
+// Tells assistive tools that something a window draws itself changed: EVENT_OBJECT_SELECTION
+// (the current item of its list moved) or EVENT_OBJECT_REORDER (its items changed).
+PLATFORM_API void NotifyWinEvent(DWORD event, HWND window, LONG object, LONG child);
 PLATFORM_API BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 PLATFORM_API BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 PLATFORM_API LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

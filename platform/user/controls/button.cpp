@@ -1,5 +1,6 @@
 // "BUTTON": push buttons, check boxes, radio buttons and group boxes. A click (mouse press and
 // release inside, the space bar, or BM_CLICK) checks what checks itself and reports BN_CLICKED.
+#include "access/changes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_support.h"
 #include "user/controls/controls.h"
@@ -57,6 +58,7 @@ void setCheck(HWND window, Button& button, UINT check) {
     if (button.check != check) {
         button.check = check;
         InvalidateRect(window, nullptr, FALSE);
+        access::notify(window, access::Change::State);
     }
 }
 

@@ -3,6 +3,7 @@
 // the program's TCM_SETCURSEL selects silently.
 #include <cstring>
 
+#include "access/changes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_support.h"
 #include "user/controls/controls.h"
@@ -39,6 +40,7 @@ void selectByUser(HWND window, TabControl& control, int index) {
     }
     control.model.select(index);
     InvalidateRect(window, nullptr, TRUE);
+    access::notify(window, access::Change::State);
     notifyParent(window, header, TCN_SELCHANGE);
 }
 
@@ -163,8 +165,13 @@ LRESULT tabMessage(HWND window, TabControl& control, UINT message, WPARAM wParam
     case TCM_SETCURSEL: {
         const int previous = model.select(static_cast<int>(wParam));
         InvalidateRect(window, nullptr, TRUE);
+        access::notify(window, access::Change::State);
         return previous;
     }
+    case TCM_SETCURFOCUS:
+        // Without TCS_BUTTONS the focused tab is the selected one, chosen as the user would.
+        selectByUser(window, control, static_cast<int>(wParam));
+        return 0;
     case TCM_GETITEMRECT:
         if (auto* rect = reinterpret_cast<RECT*>(lParam);
             rect != nullptr && model.tab(static_cast<int>(wParam)) != nullptr) {

@@ -1,6 +1,7 @@
 // "msctls_trackbar32": a thumb on a channel, moved by mouse and keys, reporting moves to its
 // parent with WM_HSCROLL (WM_VSCROLL when vertical) and asking it about every paint with
 // NM_CUSTOMDRAW.
+#include "access/changes.h"
 #include "user/controls/control_drawing.h"
 #include "user/controls/control_support.h"
 #include "user/controls/controls.h"
@@ -47,6 +48,7 @@ void moveTo(HWND window, Trackbar& trackbar, int position, int code) {
         return;
     }
     InvalidateRect(window, nullptr, FALSE);
+    access::notify(window, access::Change::Value);
     scrollToParent(window, code, trackbar.model.position());
 }
 
@@ -171,7 +173,9 @@ LRESULT trackbarMessage(HWND window, Trackbar& trackbar, UINT message, WPARAM wP
     case TBM_GETRANGEMAX:
         return model.maximum();
     case TBM_SETPOS:
-        model.setPosition(static_cast<int>(lParam));
+        if (model.setPosition(static_cast<int>(lParam))) {
+            access::notify(window, access::Change::Value);
+        }
         redrawIf(window, wParam);
         return 0;
     case TBM_SETRANGE:

@@ -1,11 +1,13 @@
 // The dialog manager's keyboard: Tab and Shift+Tab among tab stops, arrows within a group,
-// Enter for the default push button, Esc for Cancel, Ctrl+Tab for the pages of a tab control.
+// Enter for the default push button, Esc for Cancel, Ctrl+Tab for the pages of a tab control,
+// and mnemonics: Alt+letter, or the plain letter while the focused control takes no characters.
 // A control keeps the keys it asks for with WM_GETDLGCODE.
 #include <algorithm>
 #include <strings.h>
 
 #include "user/controls/siblings.h"
 #include "user/dialogs/dialog_state.h"
+#include "user/dialogs/mnemonics.h"
 #include "user/dialogs/navigation.h"
 #include "win/commctrl.h"
 #include "win/kernel.h"
@@ -129,6 +131,63 @@ bool handleKey(HWND dialog, const MSG& msg) {
     }
 }
 
+std::string textOf(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// A label's mnemonic takes the focus to the control it labels, the next tab stop after it; a
+// button's presses it (a radio button or check box takes the focus too, as a click gives it).
+void actOnMnemonic(HWND dialog, HWND control) {
+    const LRESULT code = SendMessageA(control, WM_GETDLGCODE, 0, 0);
+    if ((code & DLGC_STATIC) != 0) {
+        if (HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+            next != nullptr && next != control) {
+            focusControl(next);
+        }
+        return;
+    }
+    if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+        SendMessageA(control, BM_CLICK, 0, 0);
+        return;
+    }
+    focusControl(control);
+    if ((code & DLGC_BUTTON) != 0) {
+        SendMessageA(control, BM_CLICK, 0, 0);
+    }
+}
+
+// Answers whether the character was a control's mnemonic. A plain letter counts only while the
+// focused control takes no characters of its own.
+bool handleMnemonic(HWND dialog, const MSG& msg) {
+    if (msg.message == WM_CHAR && msg.hwnd != dialog) {
+        const LRESULT code =
+            SendMessageA(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
+        if ((code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0) {
+            return false;
+        }
+    }
+    if (msg.wParam > 0x7F) {
+        return false;
+    }
+    const auto children = childrenOf(dialog);
+    std::vector<MnemonicCandidate> candidates;
+    candidates.reserve(children.size());
+    for (HWND child : children) {
+        candidates.push_back(MnemonicCandidate{textOf(child), IsWindowVisible(child) != FALSE,
+                                               IsWindowEnabled(child) != FALSE});
+    }
+    HWND from = msg.hwnd != dialog ? dialogChildOf(dialog, msg.hwnd) : nullptr;
+    const auto found =
+        controlWithMnemonic(candidates, indexOf(children, from), static_cast<char>(msg.wParam));
+    if (!found) {
+        return false;
+    }
+    actOnMnemonic(dialog, children[*found]);
+    return true;
+}
+
 // The characters of the keys the dialog manager took go nowhere.
 bool swallowCharacter(HWND dialog, const MSG& msg) {
     const WPARAM c = msg.wParam;
@@ -179,6 +238,11 @@ PLATFORM_API BOOL IsDialogMessageA(HWND dialog, LPMSG msg) {
         return TRUE;
     }
     if (msg->message == WM_CHAR && swallowCharacter(dialog, *msg)) {
+        return TRUE;
+    }
+    // Alt+Space is no mnemonic: it goes on to open the system menu.
+    if ((msg->message == WM_CHAR || msg->message == WM_SYSCHAR) && msg->wParam != ' ' &&
+        handleMnemonic(dialog, *msg)) {
         return TRUE;
     }
     TranslateMessage(msg);

@@ -213,10 +213,11 @@ void paint(HWND window, HelpView& view) {
     relayout(window, view);
     PAINTSTRUCT ps{};
     HDC dc = BeginPaint(window, &ps);
-    // Read from the window manager before the canvas locks the window's image: nothing else
-    // may be locked while an image is.
+    // The window's places are read before the canvas holds the window images: asking the
+    // window manager while holding them would take the two locks in the other order.
     const RECT area = textArea(window);
     const Bar bar = barOf(window, view);
+    const bool focused = GetFocus() == window;
     {
         gdi::Canvas canvas(dc);
         if (canvas) {
@@ -242,6 +243,11 @@ void paint(HWND window, HelpView& view) {
             for (const RECT& box : {bar.up, bar.down}) {
                 gdi::fill(cr, box, gdi::sysColour(COLOR_BTNFACE));
                 gdi::raisedEdge(cr, box);
+            }
+            // The keyboard scrolls the text while it has the focus; the frame shows where it is.
+            if (focused) {
+                gdi::focusFrame(cr,
+                                RECT{area.left + 1, area.top + 1, area.right - 1, area.bottom - 1});
             }
             drawArrow(cr, bar.up, true, bar.active);
             drawArrow(cr, bar.down, false, bar.active);
@@ -363,6 +369,7 @@ LRESULT viewMessage(HWND window, HelpView& view, UINT message, WPARAM wParam, LP
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, FALSE);
         return 0;
     case kHelpGoBack:
         return goBack(window, view) ? TRUE : FALSE;
