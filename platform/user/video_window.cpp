@@ -148,12 +148,16 @@ class VideoWindows final : public media::VideoPresenter {
         }
     }
 
-    // The picture last shown in the window; empty when there is none.
+    // A copy of the picture last shown in the window; empty when there is none. Copied, not
+    // held: only the streaming thread lets go of the renderer's pictures, so the renderer's
+    // test that nobody holds its spare needs no ordering with other threads.
     Picture pictureOf(HWND child) {
         std::lock_guard lock(mutex_);
         for (const auto& [renderer, entry] : entries_) {
-            if (entry.child == child) {
-                return entry.picture;
+            if (entry.child == child && entry.picture.pixels) {
+                return Picture{
+                    std::make_shared<const std::vector<std::uint32_t>>(*entry.picture.pixels),
+                    entry.picture.width, entry.picture.height};
             }
         }
         return Picture{};

@@ -26,7 +26,8 @@ struct VideoWindowState {
 
 // A picture the renderer drew: width * height 32-bit pixels, rows from the top. Never changed
 // while anyone but the renderer holds it, so a presenter may keep it for its repaints instead
-// of copying it.
+// of copying it; it lets go of it on the thread that brought it (or when the renderer goes), as
+// the renderer reuses a picture nobody else holds without further ordering.
 using VideoPixels = std::shared_ptr<const std::vector<std::uint32_t>>;
 
 // Called on the thread that changed the window state, or on a streaming thread for frames;
