@@ -21,10 +21,10 @@ struct ChosenBackend {
         const bool headless = forced != nullptr && std::string_view(forced) == "headless";
         const char* display = std::getenv("DISPLAY");
         if (!headless && display != nullptr && *display != '\0') {
+            // The font configuration loads on a thread of its own while the connection is
+            // made; the first window's text waits for it, so it starts first.
+            gdi::startTextEngine();
             backend = makeX11Backend(display);
-            if (backend) {
-                gdi::startTextEngine();
-            }
         }
         if (!backend) {
             backend = std::make_unique<HeadlessBackend>();

@@ -355,9 +355,15 @@ class X11Backend final : public HeadlessBackend {
         pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_, POLLIN, 0}};
         while (!stopping_) {
             std::vector<Action> actions;
+            bool queued = false;
             {
                 std::lock_guard lock(mutex_);
-                while (!lost_ && XPending(display_) > 0) {
+                // One read takes all the server has sent; the queue then empties without asking
+                // the socket again.
+                if (!lost_) {
+                    XEventsQueued(display_, QueuedAfterFlush);
+                }
+                while (!lost_ && XQLength(display_) > 0) {
                     XEvent event;
                     XNextEvent(display_, &event);
                     translate(event, actions);
@@ -366,6 +372,8 @@ class X11Backend final : public HeadlessBackend {
                     actions.push_back(FocusLostAction{focusLeft_});
                 }
                 focusLeft_ = nullptr;
+                // A round trip above may have queued events the socket no longer shows.
+                queued = !lost_ && XQLength(display_) > 0;
             }
             for (const auto& action : actions) {
                 if (stopping_) {
@@ -380,9 +388,14 @@ class X11Backend final : public HeadlessBackend {
                 // A dead connection is always readable; only the wake-up is worth waiting for.
                 fds[0].fd = -1;
             }
+            if (queued) {
+                continue;
+            }
             ::poll(fds, 2, -1);
-            std::uint64_t count = 0;
-            [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
+            if ((fds[1].revents & POLLIN) != 0) {
+                std::uint64_t count = 0;
+                [[maybe_unused]] auto got = ::read(wake_, &count, sizeof count);
+            }
         }
     }
 

@@ -16,6 +16,9 @@
 namespace platform::display {
 namespace {
 
+// How many puts to a window may be on their way to the server before one asks to be confirmed.
+constexpr int kPutsPerCompletion = 8;
+
 bool empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
@@ -196,9 +199,16 @@ void X11Present::put(Window target, GC gc, const WindowImageView& view, const RE
                 flight.waiting = unite(flight.waiting, r);
                 return;
             }
+            // The server reads puts in order: the completion of one tells that every put before
+            // it is done too, so only every few puts ask for one (each completion wakes the event
+            // thread) and no more than that many are ever queued at the server.
+            const bool confirm = ++flight.unconfirmed >= kPutsPerCompletion;
             XShmPutImage(display, target, gc, it->second->image(), r.left, r.top, r.left, r.top,
-                         columns, rows, True);
-            flight.inFlight = true;
+                         columns, rows, confirm ? True : False);
+            if (confirm) {
+                flight.inFlight = true;
+                flight.unconfirmed = 0;
+            }
             return;
         }
     }

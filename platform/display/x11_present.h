@@ -1,10 +1,11 @@
 // Sending the changed part of a window's image to the X server. With MIT-SHM (a local server
 // that lets us attach a segment) the window images themselves live in segments shared with the
-// server, and the changed rectangle is sent straight from the image with XShmPutImage; the
-// server tells when it has read it. One put per window is in flight; what changes meanwhile is
-// sent when the server is done, so a slow server drops frames instead of queueing them. Without
-// it (a remote display, an image made before the display) XPutImage sends the rectangle straight
-// from the window's image. Every call is made with the link's lock held, but for makeMemory.
+// server, and the changed rectangle is sent straight from the image with XShmPutImage. A few puts
+// per window may be queued at the server, the last of them asking it to tell when it has read
+// it; what changes while that one is in flight is sent when the server is done, so a slow server
+// drops frames instead of queueing them. Without it (a remote display, an image made before the
+// display) XPutImage sends the rectangle straight from the window's image. Every call is made
+// with the link's lock held, but for makeMemory.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -54,7 +55,8 @@ class X11Present {
 
   private:
     struct Flight {
-        bool inFlight = false;
+        bool inFlight = false; // a put that asked for its completion is not yet done
+        int unconfirmed = 0;   // puts sent since the last that asked
         RECT waiting{};
     };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "kernel/instance.h"
@@ -40,6 +41,9 @@ struct FontTable {
     std::mutex mutex;
     std::map<std::pair<std::string, int>, HFONT> byFace;
     std::vector<FontSpec> specs; // handle kFirstFont + 4 * index
+    // The template's face and points of each handle, until its size is fitted: a dialog made
+    // while the font configuration still loads does not wait for it, only its first text does.
+    std::vector<std::optional<std::pair<std::string, int>>> unfitted;
 };
 
 FontTable& table() {
@@ -121,35 +125,40 @@ std::string familyFor(std::string_view face) {
 HFONT internFont(std::string_view face, int pointSize) {
     auto& fonts = table();
     auto key = std::make_pair(std::string(face), pointSize);
-    {
-        std::lock_guard lock(fonts.mutex);
-        if (auto it = fonts.byFace.find(key); it != fonts.byFace.end()) {
-            return it->second;
-        }
-    }
-    const std::string family = familyFor(face);
-    const int pixels = fittedPixels(family, key.first, pointSize > 0 ? pointSize : 8);
     std::lock_guard lock(fonts.mutex);
     if (auto it = fonts.byFace.find(key); it != fonts.byFace.end()) {
         return it->second;
     }
     const auto handle = reinterpret_cast<HFONT>(kFirstFont + 4 * fonts.specs.size());
-    fonts.specs.push_back(FontSpec{family, pixels});
+    fonts.specs.push_back(FontSpec{familyFor(face), pixelsOf(pointSize > 0 ? pointSize : 8)});
+    fonts.unfitted.emplace_back(std::make_pair(key.first, pointSize > 0 ? pointSize : 8));
     fonts.byFace.emplace(std::move(key), handle);
     return handle;
 }
 
 FontSpec fontSpec(HFONT font) {
     const auto value = reinterpret_cast<std::uintptr_t>(font);
+    auto& fonts = table();
+    std::optional<std::pair<std::string, int>> request;
+    std::size_t index = 0;
     {
-        auto& fonts = table();
         std::lock_guard lock(fonts.mutex);
-        if (value >= kFirstFont && (value - kFirstFont) % 4 == 0 &&
-            (value - kFirstFont) / 4 < fonts.specs.size()) {
-            return fonts.specs[(value - kFirstFont) / 4];
+        if (value < kFirstFont || (value - kFirstFont) % 4 != 0 ||
+            (value - kFirstFont) / 4 >= fonts.specs.size()) {
+            return FontSpec{familyFor(kDefaultFace), pixelsOf(kDefaultPoints)};
         }
+        index = (value - kFirstFont) / 4;
+        if (!fonts.unfitted[index]) {
+            return fonts.specs[index];
+        }
+        request = fonts.unfitted[index];
     }
-    return FontSpec{familyFor(kDefaultFace), pixelsOf(kDefaultPoints)};
+    // Measured without the table's lock; two threads asking at once find the same size.
+    const int pixels = fittedPixels(familyFor(request->first), request->first, request->second);
+    std::lock_guard lock(fonts.mutex);
+    fonts.specs[index].pixelSize = pixels;
+    fonts.unfitted[index].reset();
+    return fonts.specs[index];
 }
 
 std::unique_lock<std::mutex> lockText() {

@@ -109,8 +109,26 @@ PLATFORM_API BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     return TRUE;
 }
 
+namespace {
+
+// A thread keeps its id, so it is asked for once, not at every window lookup; a forked child's
+// one thread is a new thread and asks again.
+thread_local DWORD ownId = 0;
+
+struct ForkForgetsId {
+    ForkForgetsId() {
+        ::pthread_atfork(nullptr, nullptr, [] { ownId = 0; });
+    }
+};
+const ForkForgetsId forkForgetsId;
+
+} // namespace
+
 PLATFORM_API DWORD GetCurrentThreadId() {
-    return static_cast<DWORD>(::syscall(SYS_gettid));
+    if (ownId == 0) {
+        ownId = static_cast<DWORD>(::syscall(SYS_gettid));
+    }
+    return ownId;
 }
 
 PLATFORM_API DWORD GetCurrentProcessId() {

@@ -74,14 +74,24 @@ void FrameConverter::convert(const FrameLayout& layout, const BYTE* source, std:
         toPixels(layout, source, target);
         return;
     }
-    const std::size_t pixels = static_cast<std::size_t>(layout.width) * layout.height;
-    if (scratch_.size() < pixels) {
-        scratch_.resize(pixels);
+    // One row at a time through a row that stays in the cache: the picture is read and
+    // written once, the mirror costing no second pass over memory.
+    const auto width = static_cast<std::size_t>(layout.width);
+    if (scratch_.size() < width) {
+        scratch_.resize(width);
     }
-    toPixels(layout, source, scratch_.data());
-    libyuv::ARGBMirror(reinterpret_cast<const std::uint8_t*>(scratch_.data()), layout.width * 4,
-                       reinterpret_cast<std::uint8_t*>(target), layout.width * 4, layout.width,
-                       layout.height);
+    FrameLayout row = layout;
+    row.height = 1;
+    row.bottomUp = false;
+    row.size = layout.stride;
+    auto* out = reinterpret_cast<std::uint8_t*>(target);
+    const auto* line = reinterpret_cast<const std::uint8_t*>(scratch_.data());
+    for (int y = 0; y < layout.height; ++y) {
+        const int from = layout.bottomUp ? layout.height - 1 - y : y;
+        toPixels(row, source + static_cast<std::size_t>(from) * layout.stride, scratch_.data());
+        libyuv::ARGBMirror(line, layout.width * 4, out + static_cast<std::size_t>(y) * width * 4,
+                           layout.width * 4, layout.width, 1);
+    }
 }
 
 } // namespace platform::media

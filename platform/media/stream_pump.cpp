@@ -87,7 +87,9 @@ bool StreamPump::waitUntil(REFERENCE_TIME due) {
             return false;
         }
         // Under a virtual clock the wait returned at once: let the others run.
-        std::this_thread::yield();
+        if (platform::clock().isVirtual()) {
+            std::this_thread::yield();
+        }
     }
 }
 

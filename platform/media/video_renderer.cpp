@@ -51,8 +51,8 @@ void VideoRenderer::connected(const FrameLayout& layout) {
             width_ = layout.width;
             height_ = layout.height;
             const std::size_t pixels = static_cast<std::size_t>(width_) * height_;
-            front_.assign(pixels, kBlack);
-            back_.assign(pixels, kBlack);
+            front_ = std::make_shared<std::vector<std::uint32_t>>(pixels, kBlack);
+            back_ = std::make_shared<std::vector<std::uint32_t>>(pixels, kBlack);
         }
     }
     // Until told otherwise the window takes the picture's own size.
@@ -100,23 +100,39 @@ HRESULT VideoRenderer::draw(IMediaSample& sample) {
         std::lock_guard lock(windowMutex_);
         window = window_;
     }
-    if (!overlay.singleBuffer) {
-        // Drawn behind the picture shown, then swapped in whole.
-        converter_.convert(*layout_, data, back_.data(), overlay.hflip);
-    }
-    std::lock_guard lock(pictureMutex_);
+    // Drawn behind the picture shown, then swapped in whole. Single buffered the picture shown
+    // is drawn over in place, unless a presenter holds it: then it goes the double-buffered way,
+    // which shows the same pixels.
     if (overlay.singleBuffer) {
-        converter_.convert(*layout_, data, front_.data(), overlay.hflip);
-        buffers_ = 1;
-    } else {
-        front_.swap(back_);
-        buffers_ = 2;
+        std::lock_guard lock(pictureMutex_);
+        if (front_.use_count() == 1) {
+            converter_.convert(*layout_, data, front_->data(), overlay.hflip);
+            buffers_ = 1;
+            drawn_.fetch_add(1);
+            if (presenter) {
+                presenter->frameDrawn(this, front_, width_, height_, window);
+            }
+            return S_OK;
+        }
     }
+    converter_.convert(*layout_, data, drawingBuffer().data(), overlay.hflip);
+    std::lock_guard lock(pictureMutex_);
+    front_.swap(back_);
+    buffers_ = overlay.singleBuffer ? 1 : 2;
     drawn_.fetch_add(1);
     if (presenter) {
-        presenter->frameDrawn(this, front_.data(), width_, height_, window);
+        presenter->frameDrawn(this, front_, width_, height_, window);
     }
     return S_OK;
+}
+
+std::vector<std::uint32_t>& VideoRenderer::drawingBuffer() {
+    // Only this streaming thread replaces back_; a presenter lets go of it on its own threads,
+    // and once it has, it never takes it again.
+    if (back_.use_count() != 1) {
+        back_ = std::make_shared<std::vector<std::uint32_t>>(front_->size(), kBlack);
+    }
+    return *back_;
 }
 
 VideoFrameInfo VideoRenderer::infoLocked() const {
@@ -140,14 +156,14 @@ HRESULT VideoRenderer::CopyFrame(BYTE* pixels, DWORD size, VideoFrameInfo* info)
     if (info != nullptr) {
         *info = infoLocked();
     }
-    const std::size_t bytes = front_.size() * sizeof(std::uint32_t);
+    const std::size_t bytes = front_ ? front_->size() * sizeof(std::uint32_t) : 0;
     if (bytes == 0) {
         return VFW_E_NOT_CONNECTED;
     }
     if (size < bytes) {
         return E_INVALIDARG;
     }
-    std::memcpy(pixels, front_.data(), bytes);
+    std::memcpy(pixels, front_->data(), bytes);
     return S_OK;
 }
 

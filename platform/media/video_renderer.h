@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -78,10 +79,15 @@ class VideoRenderer final : public FilterBase<IVideoWindow, IVideoFrameAccess>, 
     VideoWindowState window_;
     bool positioned_ = false;
 
-    // The picture shown, and the one drawn behind it when double buffered.
+    // Where the next picture is drawn: the spare buffer unless a presenter still holds it.
+    std::vector<std::uint32_t>& drawingBuffer();
+
+    // The picture shown, and the one drawn behind it when double buffered; a presenter keeps
+    // the one it shows until the next, so the spare is only ever written when nobody else holds
+    // it.
     mutable std::mutex pictureMutex_;
-    std::vector<std::uint32_t> front_;
-    std::vector<std::uint32_t> back_;
+    std::shared_ptr<std::vector<std::uint32_t>> front_;
+    std::shared_ptr<std::vector<std::uint32_t>> back_;
     LONG width_ = 0;
     LONG height_ = 0;
     DWORD buffers_ = 2;

@@ -21,10 +21,13 @@ namespace {
 
 constexpr const char* kVideoClass = "VistrelVideoWindow";
 
+// The renderer's own picture, held, not copied: it never changes while held.
 struct Picture {
-    std::vector<std::uint32_t> pixels;
+    media::VideoPixels pixels;
     LONG width = 0;
     LONG height = 0;
+
+    const std::uint32_t* data() const { return pixels ? pixels->data() : nullptr; }
 };
 
 // Over the whole of the window's client area; black where there is no picture yet. A window no
@@ -107,8 +110,8 @@ class VideoWindows final : public media::VideoPresenter {
         }
     }
 
-    void frameDrawn(IVideoWindow* renderer, const std::uint32_t* pixels, LONG width, LONG height,
-                    const media::VideoWindowState&) override {
+    void frameDrawn(IVideoWindow* renderer, const media::VideoPixels& picture, LONG width,
+                    LONG height, const media::VideoWindowState&) override {
         HWND child = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -117,18 +120,15 @@ class VideoWindows final : public media::VideoPresenter {
                 return;
             }
             Entry& entry = it->second;
-            // Kept for the window's own repaints, which copy it under the lock: the picture is
-            // overwritten in place, without a new allocation per frame.
-            entry.picture.width = width;
-            entry.picture.height = height;
-            entry.picture.pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+            // Kept for the window's own repaints; the one held before goes back to the renderer.
+            entry.picture = Picture{picture, width, height};
             child = entry.child;
         }
         if (child == nullptr) {
             return;
         }
         HDC dc = gdi::deviceContexts().take(child);
-        drawPicture(dc, pixels, width, height);
+        drawPicture(dc, picture->data(), width, height);
         gdi::deviceContexts().give(child, dc);
     }
 
@@ -148,12 +148,16 @@ class VideoWindows final : public media::VideoPresenter {
         }
     }
 
-    // A copy of the picture last shown in the window; empty when there is none.
+    // A copy of the picture last shown in the window; empty when there is none. Copied, not
+    // held: only the streaming thread lets go of the renderer's pictures, so the renderer's
+    // test that nobody holds its spare needs no ordering with other threads.
     Picture pictureOf(HWND child) {
         std::lock_guard lock(mutex_);
         for (const auto& [renderer, entry] : entries_) {
-            if (entry.child == child) {
-                return entry.picture;
+            if (entry.child == child && entry.picture.pixels) {
+                return Picture{
+                    std::make_shared<const std::vector<std::uint32_t>>(*entry.picture.pixels),
+                    entry.picture.width, entry.picture.height};
             }
         }
         return Picture{};
@@ -203,7 +207,7 @@ LRESULT CALLBACK videoProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window, &paint);
         const Picture picture = videoWindows().pictureOf(window);
-        drawPicture(dc, picture.pixels.data(), picture.width, picture.height);
+        drawPicture(dc, picture.data(), picture.width, picture.height);
         EndPaint(window, &paint);
         return 0;
     }

@@ -23,7 +23,7 @@ using platform::ComPtr;
 class WindowLog final : public platform::media::VideoPresenter {
   public:
     void windowChanged(IVideoWindow*, const platform::media::VideoWindowState& state) override;
-    void frameDrawn(IVideoWindow*, const std::uint32_t*, LONG, LONG,
+    void frameDrawn(IVideoWindow*, const platform::media::VideoPixels&, LONG, LONG,
                     const platform::media::VideoWindowState&) override {}
     void rendererGone(IVideoWindow*) override;
 

@@ -23,11 +23,11 @@ class RecordingPresenter final : public platform::media::VideoPresenter {
         ++changes;
         seen = renderer;
     }
-    void frameDrawn(IVideoWindow*, const std::uint32_t* pixels, LONG width, LONG height,
-                    const platform::media::VideoWindowState& s) override {
+    void frameDrawn(IVideoWindow*, const platform::media::VideoPixels& pixels, LONG width,
+                    LONG height, const platform::media::VideoWindowState& s) override {
         std::lock_guard lock(mutex);
         ++frames;
-        firstPixel = pixels[0];
+        firstPixel = (*pixels)[0];
         size = width * height;
         lastAtFrame = s;
     }

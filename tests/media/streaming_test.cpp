@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Recipes, StreamingTest,
 class FrameCounter final : public platform::media::VideoPresenter {
   public:
     void windowChanged(IVideoWindow*, const platform::media::VideoWindowState&) override {}
-    void frameDrawn(IVideoWindow*, const std::uint32_t*, LONG, LONG,
+    void frameDrawn(IVideoWindow*, const platform::media::VideoPixels&, LONG, LONG,
                     const platform::media::VideoWindowState&) override {
         {
             std::lock_guard lock(mutex_);

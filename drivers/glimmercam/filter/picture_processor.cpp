@@ -22,14 +22,15 @@ const std::uint8_t* bytes(const std::uint32_t* p) {
 PictureProcessor::PictureProcessor(int width, int height)
     : width_(width), height_(height), stride_(width * 4) {
     for (auto& buffer : buffers_) {
-        buffer.resize(static_cast<std::size_t>(width) * height);
+        buffer = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(width) *
+                                                                 height);
     }
 }
 
 std::uint32_t* PictureProcessor::spare(const std::uint32_t* notThis, const std::uint32_t* norThis) {
     for (auto& buffer : buffers_) {
-        if (buffer.data() != notThis && buffer.data() != norThis) {
-            return buffer.data();
+        if (buffer.get() != notThis && buffer.get() != norThis) {
+            return buffer.get();
         }
     }
     return nullptr; // four buffers, at most two in use: not reached
@@ -117,8 +118,8 @@ std::uint32_t* PictureProcessor::sharpness(int sharpness, std::uint32_t* current
                          width_, height_);
     std::uint32_t* gained = nullptr;
     for (auto& buffer : buffers_) {
-        if (buffer.data() != current && buffer.data() != blurred && buffer.data() != lost) {
-            gained = buffer.data();
+        if (buffer.get() != current && buffer.get() != blurred && buffer.get() != lost) {
+            gained = buffer.get();
             break;
         }
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "filter/camera_controls.h"
@@ -40,7 +41,9 @@ class PictureProcessor {
     int width_;
     int height_;
     int stride_;
-    std::vector<std::uint32_t> buffers_[4];
+    // Every pass writes its whole output before anything reads it, so the buffers start
+    // unwritten: a buffer the settings never need takes no memory.
+    std::unique_ptr<std::uint32_t[]> buffers_[4];
 };
 
 } // namespace glimmercam::filter

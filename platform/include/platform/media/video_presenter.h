@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "win/media.h"
 
@@ -23,6 +24,12 @@ struct VideoWindowState {
     LONG height = 0;
 };
 
+// A picture the renderer drew: width * height 32-bit pixels, rows from the top. Never changed
+// while anyone but the renderer holds it, so a presenter may keep it for its repaints instead
+// of copying it; it lets go of it on the thread that brought it (or when the renderer goes), as
+// the renderer reuses a picture nobody else holds without further ordering.
+using VideoPixels = std::shared_ptr<const std::vector<std::uint32_t>>;
+
 // Called on the thread that changed the window state, or on a streaming thread for frames;
 // the renderer is identified by its IVideoWindow (not referenced). Must not call back into
 // the renderer, and should return quickly.
@@ -30,8 +37,7 @@ class VideoPresenter {
   public:
     virtual ~VideoPresenter() = default;
     virtual void windowChanged(IVideoWindow* renderer, const VideoWindowState& state) = 0;
-    // `pixels`: width * height 32-bit pixels, rows from the top; valid during the call only.
-    virtual void frameDrawn(IVideoWindow* renderer, const std::uint32_t* pixels, LONG width,
+    virtual void frameDrawn(IVideoWindow* renderer, const VideoPixels& picture, LONG width,
                             LONG height, const VideoWindowState& state) = 0;
     virtual void rendererGone(IVideoWindow* renderer) = 0;
 };
