@@ -165,6 +165,35 @@ TEST_F(HelpViewerTest, AContentsLinkJumpsToItsSectionAndBackReturns) {
     EXPECT_EQ(state(viewer).scroll, 0);
 }
 
+TEST_F(HelpViewerTest, TheKeyboardAloneFollowsLinksAndSwitchesLanguage) {
+    HWND viewer = open();
+    ASSERT_NE(viewer, nullptr);
+    // Tab goes round the contents' links; Enter follows the one it reached.
+    for (int tab = 0; tab < 6; ++tab) {
+        platform::input::pressKey(VK_TAB);
+    }
+    platform::input::pressKey(VK_RETURN);
+    pump();
+    EXPECT_EQ(state(viewer).topSection, 6);
+    platform::input::pressKey(VK_BACK);
+    pump();
+    EXPECT_EQ(state(viewer).scroll, 0);
+    // Back keeps the link it came from; Shift+Tab goes to the one before it.
+    platform::input::pressKey(VK_TAB, platform::input::Shift);
+    platform::input::pressKey(VK_RETURN);
+    pump();
+    EXPECT_EQ(state(viewer).topSection, 5);
+
+    // The buttons' mnemonics: Alt+J shows the Japanese part, Alt+B goes back from it.
+    platform::input::pressKey('J', platform::input::Alt);
+    pump();
+    EXPECT_EQ(state(viewer).language, "ja");
+    platform::input::pressKey('B', platform::input::Alt);
+    pump();
+    EXPECT_EQ(state(viewer).language, "en");
+    EXPECT_EQ(state(viewer).topSection, 5);
+}
+
 TEST_F(HelpViewerTest, TheUsersLanguageOpensFirstAndTheOtherIsOneButtonAway) {
     struct Case {
         const char* locale;

@@ -123,7 +123,7 @@ LRESULT viewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* text = static_cast<const std::string*>(create->lpCreateParams);
         const bool japanese = resources::userLanguage() == resources::kJapanese;
         const HWND back =
-            makeChild(window, WC_BUTTONA, japanese ? "戻る" : "Back", BS_PUSHBUTTON, kBackId);
+            makeChild(window, WC_BUTTONA, japanese ? "戻る(&B)" : "&Back", BS_PUSHBUTTON, kBackId);
         const HWND language = makeChild(window, WC_BUTTONA, "", BS_PUSHBUTTON, kLanguageId);
         const HWND view = makeChild(window, help::kHelpTextClass,
                                     text != nullptr ? text->c_str() : "", 0, kHelpTextId);

@@ -1,6 +1,7 @@
 #include "user/help/help_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "gdi/canvas.h"
@@ -9,6 +10,7 @@
 #include "platform/resources.h"
 #include "user/controls/control_support.h"
 #include "user/controls/window_states.h"
+#include "user/dialogs/mnemonics.h"
 #include "user/help/help_layout.h"
 
 namespace platform::help {
@@ -32,6 +34,7 @@ struct HelpView {
     int scroll = 0;
     std::vector<Place> history;
     HelpLayout layout;
+    std::optional<std::size_t> focusedLink; // the Tab key's link, an index into the layout
     int laidWidth = -1;
     std::optional<int> thumbGrab; // pixels from the thumb's top where it was taken
     std::string reported;         // what the debug channel said last
@@ -111,6 +114,7 @@ void scrollTo(HWND window, HelpView& view, int scroll) {
 
 void showPart(HWND window, HelpView& view, std::size_t part, int scroll) {
     view.part = part;
+    view.focusedLink.reset();
     view.laidWidth = -1;
     view.scroll = -1; // whatever follows counts as a change
     scrollTo(window, view, scroll);
@@ -152,11 +156,12 @@ std::optional<std::size_t> otherPart(const HelpView& view) {
     return (view.part + 1) % view.document.parts.size();
 }
 
+// As the language button shows it, with its mnemonic (Alt+J, Alt+E).
 std::string languageName(const std::string& language) {
     if (language == "ja")
-        return "日本語";
+        return "日本語(&J)";
     if (language == "en")
-        return "English";
+        return "&English";
     return language;
 }
 
@@ -238,6 +243,9 @@ void paint(HWND window, HelpView& view) {
                 if (link)
                     gdi::fill(cr, RECT{drawn.left, drawn.bottom - 1, drawn.right, drawn.bottom},
                               kLinkColour);
+                if (focused && view.focusedLink && &laid == &view.layout.blocks[*view.focusedLink])
+                    gdi::focusFrame(
+                        cr, RECT{drawn.left - 2, drawn.top - 1, drawn.right + 2, drawn.bottom + 1});
             }
             gdi::fill(cr, bar.track, RGB(224, 224, 224));
             for (const RECT& box : {bar.up, bar.down}) {
@@ -279,6 +287,70 @@ void press(HWND window, HelpView& view, POINT point) {
     }
 }
 
+// The layout's links in reading order.
+std::vector<std::size_t> linksOf(const HelpView& view) {
+    std::vector<std::size_t> links;
+    for (std::size_t i = 0; i < view.layout.blocks.size(); ++i) {
+        if (view.layout.blocks[i].block->kind == BlockKind::Link)
+            links.push_back(i);
+    }
+    return links;
+}
+
+// Tab and Shift+Tab go round the links (the keyboard's way to the contents), scrolling the
+// one they reach into view.
+bool stepLink(HWND window, HelpView& view, bool backwards) {
+    relayout(window, view);
+    const auto links = linksOf(view);
+    if (links.empty())
+        return false;
+    std::size_t at = backwards ? links.size() - 1 : 0;
+    if (view.focusedLink) {
+        const auto it = std::find(links.begin(), links.end(), *view.focusedLink);
+        if (it != links.end()) {
+            const auto index = static_cast<std::size_t>(it - links.begin());
+            at = backwards ? (index + links.size() - 1) % links.size() : (index + 1) % links.size();
+        }
+    }
+    view.focusedLink = links[at];
+    const RECT& rect = view.layout.blocks[links[at]].linkRect;
+    const int shown = viewHeight(window);
+    if (rect.top < view.scroll) {
+        scrollTo(window, view, rect.top - lineStep(view));
+    } else if (rect.bottom > view.scroll + shown) {
+        scrollTo(window, view, rect.bottom - shown + lineStep(view));
+    }
+    InvalidateRect(window, nullptr, FALSE);
+    return true;
+}
+
+bool followFocusedLink(HWND window, HelpView& view) {
+    if (!view.focusedLink || *view.focusedLink >= view.layout.blocks.size())
+        return false;
+    const Block* link = view.layout.blocks[*view.focusedLink].block;
+    if (link->kind != BlockKind::Link)
+        return false;
+    follow(window, view, link->section);
+    return true;
+}
+
+// Alt and a letter press the viewer's button that has it as its mnemonic.
+bool pressButtonOf(HWND window, WPARAM code) {
+    const char letter = static_cast<char>(std::tolower(static_cast<int>(code)));
+    if (!std::isalnum(static_cast<unsigned char>(letter)))
+        return false;
+    const HWND frame = GetParent(window);
+    for (HWND child = GetWindow(frame, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child != window && IsWindowVisible(child) && IsWindowEnabled(child) &&
+            dialogs::mnemonicOf(controls::windowText(child)) == letter) {
+            SendMessageA(child, BM_CLICK, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
 void dragThumb(HWND window, HelpView& view, POINT point) {
     const Bar bar = barOf(window, view);
     const int travel = (bar.track.bottom - bar.track.top) - (bar.thumb.bottom - bar.thumb.top);
@@ -311,6 +383,11 @@ bool key(HWND window, HelpView& view, WPARAM code) {
     case VK_BACK:
         goBack(window, view);
         return true;
+    case VK_TAB:
+        return stepLink(window, view, GetKeyState(VK_SHIFT) < 0);
+    case VK_RETURN:
+    case VK_SPACE:
+        return followFocusedLink(window, view);
     case VK_ESCAPE:
         // The viewer goes as a window goes: its frame decides.
         PostMessageA(GetParent(window), WM_CLOSE, 0, 0);
@@ -341,9 +418,13 @@ LRESULT viewMessage(HWND window, HelpView& view, UINT message, WPARAM wParam, LP
     case WM_ERASEBKGND:
         return 1;
     case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+        return DLGC_WANTARROWS | DLGC_WANTTAB;
     case WM_KEYDOWN:
         if (key(window, view, wParam))
+            return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        if (pressButtonOf(window, wParam))
             return 0;
         break;
     case WM_MOUSEWHEEL: {
