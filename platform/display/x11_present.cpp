@@ -23,17 +23,6 @@ bool empty(const RECT& r) {
     return r.right <= r.left || r.bottom <= r.top;
 }
 
-RECT unite(const RECT& a, const RECT& b) {
-    if (empty(a)) {
-        return b;
-    }
-    if (empty(b)) {
-        return a;
-    }
-    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 // The area cut to the image; empty when nothing of it lies inside.
 RECT clipped(const RECT& area, const WindowImageView& view) {
     return RECT{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top),
@@ -196,7 +185,7 @@ void X11Present::put(Window target, GC gc, const WindowImageView& view, const RE
         if (it != link_->images.end() && it->second->fits(view)) {
             Flight& flight = flights_[target];
             if (flight.inFlight) {
-                flight.waiting = unite(flight.waiting, r);
+                UnionRect(&flight.waiting, &flight.waiting, &r);
                 return;
             }
             // The server reads puts in order: the completion of one tells that every put before
