@@ -6,7 +6,9 @@
 # (colour bars) source and once with its cheapest, a black one. Three rounds, alternating, of
 # the given seconds each (15 by default). Each run reports exec -> window (and, where the
 # picture has colour, exec -> first frame), then the share of one core of the client and of the
-# X server over the seconds, and the client's resident memory at the end.
+# X server over the seconds, and the client's resident memory at the end. Lumiset's runs also
+# print its start-up timeline (its "timeline" debug marks) with the first frame split into the
+# camera's power-up and the program's part.
 #   bench/lumiset_vs_gstreamer.sh <build dir> [seconds]
 # Build a Release tree first:
 #   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -80,6 +82,7 @@ measure() {
   [ "$frame" -ge 0 ] && first=", first frame $frame ms"
   echo "$name: exec -> window $window ms$first; client $(share "$client") %," \
     "X server $(share "$server") % of one core; RSS $(rss "$pid") MiB"
+  if [ "$name" = lumiset ]; then sed 's/^/    /' "$timeline"; fi
   kill "$pid"
   while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
 }
@@ -91,9 +94,12 @@ gst() {
     ! videoflip method=horizontal-flip ! videoconvert ! ximagesink
 }
 
+timeline=$E2E_WORK/timeline.txt
 for round in 1 2 3; do
   echo "round $round"
-  measure lumiset Vistrel "${lumiset_points[@]}" /usr/bin/env LANG=C "$build/bin/lumiset"
+  # Set here rather than through env(1), whose own exec would count against lumiset; gstreamer
+  # reads neither.
+  LANG=C VISTREL_DEBUG=timeline FIRST_FRAME_TIMELINE=$timeline measure lumiset Vistrel "${lumiset_points[@]}" "$build/bin/lumiset"
   # shellcheck disable=SC2046 # the pipeline's words
   measure "gstreamer (bars)" - "${bars_points[@]}" "$launch" $(gst)
   # shellcheck disable=SC2046

@@ -4,7 +4,6 @@
 // windows through sent messages, which the windows' threads answer.
 #include "platform/accessibility.h"
 
-#include <atk-bridge.h>
 #include <atk/atk.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <utility>
 
 #include "access/accessibles.h"
+#include "access/atspi_adaptor.h"
 #include "access/changes.h"
 #include "access/toolkit.h"
 #include "access/tree.h"
@@ -108,8 +108,14 @@ class Bridge final : public ChangeListener {
             finish();
             return;
         }
+        const AtspiAdaptor adaptor = atspiAdaptor();
+        if (!adaptor) {
+            g_main_context_release(context);
+            finish();
+            return;
+        }
         installToolkit();
-        if (atk_bridge_adaptor_init(nullptr, nullptr) != 0) {
+        if (adaptor.init(nullptr, nullptr) != 0) {
             VISTREL_DEBUG("access", "the AT-SPI bridge did not start");
             g_main_context_release(context);
             finish();
@@ -127,7 +133,7 @@ class Bridge final : public ChangeListener {
         listen(this);
         g_main_loop_run(loop);
         listen(nullptr);
-        atk_bridge_adaptor_cleanup();
+        adaptor.cleanup();
         tree().clear();
         {
             std::lock_guard lock(mutex_);

@@ -296,6 +296,7 @@ class X11Backend final : public HeadlessBackend {
         const bool wasShown = old.visible && !old.iconic;
         if (shown && !wasShown) {
             XMapRaised(display_, surface.id);
+            VISTREL_MARK("window mapped: \"%s\"", state.title.c_str());
         } else if (!shown && wasShown) {
             if (state.iconic && state.visible) {
                 XIconifyWindow(display_, surface.id, DefaultScreen(display_));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <iterator>
 #include <vector>
 
 #include "platform/resources.h"
@@ -35,13 +36,23 @@ void setText(Display* display, Window window, Atom property, Atom type, const st
 
 } // namespace
 
-X11Atoms::X11Atoms(Display* display)
-    : protocols(atom(display, "WM_PROTOCOLS")), deleteWindow(atom(display, "WM_DELETE_WINDOW")),
-      motifHints(atom(display, "_MOTIF_WM_HINTS")), netName(atom(display, "_NET_WM_NAME")),
-      netIconName(atom(display, "_NET_WM_ICON_NAME")), utf8(atom(display, "UTF8_STRING")),
-      netIcon(atom(display, "_NET_WM_ICON")), netPid(atom(display, "_NET_WM_PID")),
-      netSupported(atom(display, "_NET_SUPPORTED")),
-      netMoveResize(atom(display, "_NET_WM_MOVERESIZE")) {}
+X11Atoms::X11Atoms(Display* display) {
+    // One round trip for all of them rather than one each: they are asked for at start-up.
+    char* names[] = {
+        const_cast<char*>("WM_PROTOCOLS"),      const_cast<char*>("WM_DELETE_WINDOW"),
+        const_cast<char*>("_MOTIF_WM_HINTS"),   const_cast<char*>("_NET_WM_NAME"),
+        const_cast<char*>("_NET_WM_ICON_NAME"), const_cast<char*>("UTF8_STRING"),
+        const_cast<char*>("_NET_WM_ICON"),      const_cast<char*>("_NET_WM_PID"),
+        const_cast<char*>("_NET_SUPPORTED"),    const_cast<char*>("_NET_WM_MOVERESIZE")};
+    Atom* const fields[] = {&protocols, &deleteWindow, &motifHints, &netName,      &netIconName,
+                            &utf8,      &netIcon,      &netPid,     &netSupported, &netMoveResize};
+    static_assert(std::size(names) == std::size(fields));
+    Atom atoms[std::size(names)] = {};
+    XInternAtoms(display, names, static_cast<int>(std::size(names)), False, atoms);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        *fields[i] = atoms[i];
+    }
+}
 
 void setKindProperties(Display* display, Window window, SurfaceKind kind) {
     if (kind == SurfaceKind::Normal) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace platform::debug {
@@ -49,6 +50,18 @@ void print(std::string_view channel, const char* format, ...) {
     std::string line = "vistrel:" + std::string(channel) + ": " + message + "\n";
     // One write, so that lines of several threads do not interleave.
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+void mark(const char* format, ...) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    char message[400];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    print("timeline", "%.3f %s", static_cast<double>(now.tv_sec) * 1e3 + now.tv_nsec / 1e6,
+          message);
 }
 
 } // namespace platform::debug

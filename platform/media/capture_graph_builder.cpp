@@ -7,6 +7,7 @@
 #include "media/pins.h"
 #include "media/smart_tee.h"
 #include "media/video_renderer.h"
+#include "platform/debug.h"
 
 namespace platform::media {
 namespace {
@@ -43,6 +44,10 @@ ComPtr<IPin> freeTeeOutput(IPin* pin, std::u16string_view name) {
 }
 
 } // namespace
+
+CaptureGraphBuilder::CaptureGraphBuilder() {
+    VISTREL_MARK("graph building");
+}
 
 HRESULT CaptureGraphBuilder::SetFiltergraph(IGraphBuilder* graph) {
     if (graph == nullptr) {

@@ -12,6 +12,8 @@ namespace platform::media {
 
 class CaptureGraphBuilder final : public ComObject<ICaptureGraphBuilder>, PlatformObject {
   public:
+    CaptureGraphBuilder();
+
     HRESULT STDMETHODCALLTYPE SetFiltergraph(IGraphBuilder* graph) override;
     HRESULT STDMETHODCALLTYPE GetFiltergraph(IGraphBuilder** graph) override;
     HRESULT STDMETHODCALLTYPE FindInterface(const GUID* category, IBaseFilter* filter, REFIID iid,

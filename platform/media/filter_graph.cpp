@@ -5,6 +5,7 @@
 
 #include "media/pins.h"
 #include "media/video_renderer.h"
+#include "platform/debug.h"
 #include "platform/media/enumerator.h"
 
 namespace platform::media {
@@ -255,6 +256,7 @@ HRESULT FilterGraph::Run() {
         return hr;
     }
     state_ = State_Running;
+    VISTREL_MARK("graph running");
     startStreams();
     return S_OK;
 }

@@ -4,6 +4,7 @@
 
 #include "media/media_sample.h"
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "platform/media/media_type.h"
 #include "win/kernel.h"
 
@@ -99,6 +100,9 @@ void StreamPump::deliver(IMediaSample* sample, std::uint64_t frame) {
     sample->SetTime(&start, &end);
     sample->SetActualDataLength(0);
     if (source_->FillSample(sample, start, frame) == S_OK) {
+        if (frame == 0) {
+            VISTREL_MARK("a stream's first frame");
+        }
         receiver_->Receive(sample);
     }
 }

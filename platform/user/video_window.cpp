@@ -12,6 +12,7 @@
 #include "gdi/canvas.h"
 #include "gdi/pixel_copy.h"
 #include "kernel/instance.h"
+#include "platform/debug.h"
 #include "platform/media/video_presenter.h"
 #include "win/kernel.h"
 #include "win/user.h"
@@ -123,6 +124,10 @@ class VideoWindows final : public media::VideoPresenter {
             // Kept for the window's own repaints; the one held before goes back to the renderer.
             entry.picture = Picture{picture, width, height};
             child = entry.child;
+            if (child != nullptr && !entry.drawn) {
+                entry.drawn = true;
+                VISTREL_MARK("first picture drawn");
+            }
         }
         if (child == nullptr) {
             return;
@@ -176,6 +181,7 @@ class VideoWindows final : public media::VideoPresenter {
     struct Entry {
         HWND child = nullptr;
         Picture picture;
+        bool drawn = false;
     };
 
     // Only the window's own thread may destroy it; from any other the request is posted.

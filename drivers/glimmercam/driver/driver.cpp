@@ -6,6 +6,7 @@
 #include "driver/control_commands.h"
 #include "driver/platform_event.h"
 #include "glimmercam/protocol.h"
+#include "platform/debug.h"
 #include "platform/root.h"
 #include "win/kernel.h"
 
@@ -26,6 +27,7 @@ Driver::Driver(std::string service)
     // Not ready during the power-up; the first request that finds the camera past it says so,
     // and the program's direction check at start is such a request.
     markInitialized(false);
+    VISTREL_MARK("camera powering up for %u ms", model_.busyForMs());
     noteReadiness();
     // privateDirectory creates the folder, readable by the owner only.
     const auto folder = platform::privateDirectory(kControlFolder);
@@ -63,6 +65,7 @@ void Driver::markInitialized(bool ready) {
 void Driver::noteReadiness() {
     if (!ready_.load() && model_.busyForMs() == 0 && !ready_.exchange(true)) {
         markInitialized(true);
+        VISTREL_MARK("camera ready");
     }
 }
 

@@ -18,12 +18,23 @@ constexpr std::uint32_t rgb(int r, int g, int b) {
            (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
 
-std::uint32_t hsv(double hue, double saturation, double value) {
-    const double h = std::fmod(hue, 360.0) / 60.0;
+// What a hue contributes to a colour, apart from saturation and value: worked out once for each
+// column of the background rather than for each of its pixels.
+struct Hue {
+    int sector = 0;
+    double ramp = 0; // the second-largest channel's share of the chroma
+};
+
+Hue hueOf(double degrees) {
+    const double h = std::fmod(degrees, 360.0) / 60.0;
+    return Hue{static_cast<int>(h), 1 - std::fabs(std::fmod(h, 2.0) - 1)};
+}
+
+std::uint32_t hsv(const Hue& hue, double saturation, double value) {
     const double c = value * saturation;
-    const double x = c * (1 - std::fabs(std::fmod(h, 2.0) - 1));
+    const double x = c * hue.ramp;
     double r = 0, g = 0, b = 0;
-    switch (static_cast<int>(h)) {
+    switch (hue.sector) {
     case 0:
         r = c, g = x;
         break;
@@ -71,15 +82,25 @@ void fillRect(std::uint32_t* pixels, int width, int height, int x, int y, int w,
 Scene::Scene(int width, int height)
     : width_(width), height_(height), background_(static_cast<std::size_t>(width) * 2 * height),
       detail_(static_cast<std::size_t>(SceneLayout::kDetailWidth) * SceneLayout::kDetailHeight) {
+    // Built while the camera starts up, so the sines and hues are taken from tables: a band
+    // depends only on x + y, a hue only on the column.
     const int span = width * 2;
+    std::vector<Hue> hues(static_cast<std::size_t>(span));
+    for (int x = 0; x < span; ++x) {
+        hues[static_cast<std::size_t>(x)] = hueOf(360.0 * x / span);
+    }
+    std::vector<double> bands(static_cast<std::size_t>(span + height));
+    for (int i = 0; i < span + height; ++i) {
+        // Soft diagonal bands give the pan something to follow.
+        bands[static_cast<std::size_t>(i)] = 0.04 * std::sin(i / 9.0);
+    }
     for (int y = 0; y < height; ++y) {
         const double value = 0.92 - 0.35 * y / height;
         const double saturation = 0.45 + 0.15 * std::sin(y / 17.0);
         for (int x = 0; x < span; ++x) {
-            // Soft diagonal bands give the pan something to follow.
-            const double band = 0.04 * std::sin((x + y) / 9.0);
             background_[static_cast<std::size_t>(y) * span + x] =
-                hsv(360.0 * x / span, saturation, value + band);
+                hsv(hues[static_cast<std::size_t>(x)], saturation,
+                    value + bands[static_cast<std::size_t>(x + y)]);
         }
     }
     // Fine detail that blurring washes out and field mode halves: one-pixel vertical lines,

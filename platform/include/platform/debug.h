@@ -12,10 +12,21 @@ PLATFORM_API bool enabled(std::string_view channel);
 // One line "vistrel:<channel>: <message>" on standard error, written whole.
 PLATFORM_API void print(std::string_view channel, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+// On the "timeline" channel: one line "vistrel:timeline: <ms> <message>", where <ms> is the
+// monotonic clock in milliseconds, the clock a watching process reads too, so that its own
+// moments (an exec, a pixel seen) line up with the program's.
+PLATFORM_API void mark(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace platform::debug
 
 // Formats its arguments only when the channel is on.
+#define VISTREL_MARK(...)                                                                          \
+    do {                                                                                           \
+        if (::platform::debug::enabled("timeline")) {                                              \
+            ::platform::debug::mark(__VA_ARGS__);                                                  \
+        }                                                                                          \
+    } while (0)
+
 #define VISTREL_DEBUG(channel, ...)                                                                \
     do {                                                                                           \
         if (::platform::debug::enabled(channel)) {                                                 \
