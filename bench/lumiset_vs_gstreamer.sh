@@ -6,9 +6,10 @@
 # (colour bars) source and once with its cheapest, a black one. Three rounds, alternating, of
 # the given seconds each (15 by default). Each run reports exec -> window (and, where the
 # picture has colour, exec -> first frame), then the share of one core of the client and of the
-# X server over the seconds, and the client's resident memory at the end. Lumiset's runs also
-# print its start-up timeline (its "timeline" debug marks) with the first frame split into the
-# camera's power-up and the program's part.
+# X server over the seconds (the client held on the last core, the same one in every run), and
+# the client's resident memory at the end. Lumiset's runs also print its start-up timeline (its
+# "timeline" debug marks) with the first frame split into the camera's power-up and the
+# program's part.
 #   bench/lumiset_vs_gstreamer.sh <build dir> [seconds]
 # Build a Release tree first:
 #   cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
@@ -31,7 +32,6 @@ if [ "${1:-}" != --body ]; then
 fi
 build=$2
 seconds=$3
-hz=$(getconf CLK_TCK)
 launch=$(command -v gst-launch-1.0)
 
 VISTREL_ROOT=$(mktemp -d "$E2E_WORK/root-XXXXXX")
@@ -46,8 +46,10 @@ xvfb=$(pgrep -n -x Xvfb) || {
   echo "lumiset_vs_gstreamer.sh: cannot find the Xvfb of $DISPLAY" >&2
   exit 1
 }
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-share() { awk -v t="$1" -v hz="$hz" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'; }
+# Nanoseconds on a CPU of all the process's threads, from the scheduler: a finer count than the
+# clock ticks of /proc/<pid>/stat.
+cputime() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{n += $1} END {printf "%d", n}'; }
+share() { awk -v t="$1" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / 1e9 / s}'; }
 rss() { awk '/^VmRSS/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # The video starts at (18, 37) inside lumiset's window in the English layout
@@ -73,11 +75,14 @@ measure() {
     echo "lumiset_vs_gstreamer.sh: $name ended during start-up" >&2
     exit 1
   }
-  c0=$(ticks "$pid")
-  s0=$(ticks "$xvfb")
+  # Every run's steady state on the same core: the cores of a shared machine differ in speed
+  # from minute to minute, and a run on the faster one would win on that alone.
+  taskset -a -pc "$cpu" "$pid" >/dev/null
+  c0=$(cputime "$pid")
+  s0=$(cputime "$xvfb")
   sleep "$seconds"
-  client=$(($(ticks "$pid") - c0))
-  server=$(($(ticks "$xvfb") - s0))
+  client=$(($(cputime "$pid") - c0))
+  server=$(($(cputime "$xvfb") - s0))
   local first=""
   [ "$frame" -ge 0 ] && first=", first frame $frame ms"
   echo "$name: exec -> window $window ms$first; client $(share "$client") %," \
@@ -95,6 +100,7 @@ gst() {
 }
 
 timeline=$E2E_WORK/timeline.txt
+cpu=$(($(nproc) - 1))
 for round in 1 2 3; do
   echo "round $round"
   # Set here rather than through env(1), whose own exec would count against lumiset; gstreamer

@@ -147,6 +147,11 @@ std::vector<std::shared_ptr<Window>> WindowTable::ownedBy(DWORD threadId) const 
             owned.push_back(window);
         }
     }
+    // In the order of their handles, whatever order the table keeps.
+    std::sort(owned.begin(), owned.end(), [](const auto& a, const auto& b) {
+        return reinterpret_cast<std::uintptr_t>(a->handle()) <
+               reinterpret_cast<std::uintptr_t>(b->handle());
+    });
     return owned;
 }
 

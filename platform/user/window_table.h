@@ -3,9 +3,9 @@
 // message is sent, so a procedure may call back into the window manager freely.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "user/window.h"
@@ -45,7 +45,8 @@ class WindowTable {
     void unlink(Window& window);
 
     mutable std::recursive_mutex mutex_;
-    std::map<std::uintptr_t, std::shared_ptr<Window>> windows_;
+    // Hashed: every picture drawn looks up the windows around its own.
+    std::unordered_map<std::uintptr_t, std::shared_ptr<Window>> windows_;
     std::vector<HWND> topLevels_;
 };
 

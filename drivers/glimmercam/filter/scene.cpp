@@ -65,6 +65,7 @@ constexpr std::uint32_t kPatchColours[SceneLayout::kPatches] = {
     rgb(200, 30, 30),  rgb(210, 200, 40), rgb(40, 170, 50),
     rgb(40, 180, 200), rgb(40, 50, 190),  rgb(190, 40, 170),
 };
+constexpr int kDialRadius = 36;
 constexpr std::uint32_t kWhite = rgb(235, 235, 235);
 constexpr std::uint32_t kBlack = rgb(20, 20, 20);
 
@@ -112,6 +113,12 @@ Scene::Scene(int width, int height)
             detail_[static_cast<std::size_t>(y) * SceneLayout::kDetailWidth + x] =
                 on ? kWhite : kBlack;
         }
+    }
+    const int cx = width_ - 52, cy = height_ / 2 + 30;
+    for (int degree = 0; degree < 360; degree += 3) {
+        const double a = degree * kPi / 180;
+        dial_.emplace_back(cx + static_cast<int>(std::lround(kDialRadius * std::cos(a))),
+                           cy + static_cast<int>(std::lround(kDialRadius * std::sin(a))));
     }
 }
 
@@ -196,21 +203,19 @@ void Scene::drawBall(double seconds, std::uint32_t* pixels) const {
 }
 
 void Scene::drawHand(double seconds, std::uint32_t* pixels) const {
-    const int cx = width_ - 52, cy = height_ / 2 + 30;
-    constexpr int kRadius = 36;
     const auto dot = [&](int x, int y, std::uint32_t colour) {
         fillRect(pixels, width_, height_, x - 1, y - 1, 3, 3, colour);
     };
-    for (int degree = 0; degree < 360; degree += 3) {
-        const double a = degree * kPi / 180;
-        dot(cx + static_cast<int>(std::lround(kRadius * std::cos(a))),
-            cy + static_cast<int>(std::lround(kRadius * std::sin(a))), kWhite);
+    for (const auto& [x, y] : dial_) {
+        dot(x, y, kWhite);
     }
+    const int cx = width_ - 52, cy = height_ / 2 + 30;
     // One turn in four seconds.
     const double angle = 2 * kPi * seconds / 4.0 - kPi / 2;
-    for (int r = 0; r < kRadius - 4; ++r) {
-        dot(cx + static_cast<int>(std::lround(r * std::cos(angle))),
-            cy + static_cast<int>(std::lround(r * std::sin(angle))), rgb(230, 30, 60));
+    const double cosine = std::cos(angle), sine = std::sin(angle);
+    for (int r = 0; r < kDialRadius - 4; ++r) {
+        dot(cx + static_cast<int>(std::lround(r * cosine)),
+            cy + static_cast<int>(std::lround(r * sine)), rgb(230, 30, 60));
     }
 }
 

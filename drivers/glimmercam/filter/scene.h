@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace glimmercam::filter {
@@ -70,6 +71,8 @@ class Scene {
     int height_;
     std::vector<std::uint32_t> background_; // twice the width, panned across
     std::vector<std::uint32_t> detail_;
+    // The clock face's dots, which never move: worked out once rather than for every frame.
+    std::vector<std::pair<int, int>> dial_;
 };
 
 } // namespace glimmercam::filter

@@ -24,6 +24,21 @@ bool udevRuns() {
 
 } // namespace
 
+bool concernsVideoNodes(const char* events, std::size_t length) {
+    for (std::size_t at = 0; at + sizeof(inotify_event) <= length;) {
+        inotify_event event{};
+        std::memcpy(&event, events + at, sizeof event);
+        const char* name = events + at + sizeof event;
+        if ((event.mask & IN_Q_OVERFLOW) != 0 ||
+            (event.len >= 5 && at + sizeof event + event.len <= length &&
+             std::strncmp(name, "video", 5) == 0)) {
+            return true;
+        }
+        at += sizeof event + event.len;
+    }
+    return false;
+}
+
 Hotplug::Hotplug(std::function<void()> changed) : changed_(std::move(changed)) {
     stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     watchFd_ = udevRuns() ? openUdev() : -1;
@@ -96,16 +111,20 @@ int Hotplug::openInotify() {
     return fd;
 }
 
-void Hotplug::drain() {
+bool Hotplug::drain() {
     if (monitor_ != nullptr) {
         while (udev_device* d = udev_monitor_receive_device(static_cast<udev_monitor*>(monitor_))) {
             udev_device_unref(d);
         }
-        return;
+        return true;
     }
-    char buffer[4096];
-    while (::read(watchFd_, buffer, sizeof buffer) > 0) {
+    bool video = false;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length = 0;
+    while ((length = ::read(watchFd_, buffer, sizeof buffer)) > 0) {
+        video = concernsVideoNodes(buffer, static_cast<std::size_t>(length)) || video;
     }
+    return video;
 }
 
 void Hotplug::run() {
@@ -120,8 +139,7 @@ void Hotplug::run() {
         if (fds[0].revents != 0) {
             return;
         }
-        if (fds[1].revents != 0) {
-            drain();
+        if (fds[1].revents != 0 && drain()) {
             changed_();
         }
     }

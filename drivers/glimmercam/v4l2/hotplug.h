@@ -2,10 +2,16 @@
 // udev runs, otherwise inotify on the device directory. Calls `changed` on its own thread.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <thread>
 
 namespace glimmercam::v4l2 {
+
+// Whether a run of inotify events from the device directory may concern a camera: a video
+// node came, went or changed, or events were lost. The directory also sees every close of
+// /dev/null and the like, which must not set the cameras looked over again.
+bool concernsVideoNodes(const char* events, std::size_t length);
 
 class Hotplug {
   public:
@@ -21,7 +27,8 @@ class Hotplug {
     void run();
     int openUdev();
     int openInotify();
-    void drain();
+    // Reads what is pending; true when it may concern a camera.
+    bool drain();
 
     std::function<void()> changed_;
     void* udev_ = nullptr;    // struct udev
