@@ -54,10 +54,12 @@ void drawCaption(cairo_t* cr, const FrameLook& look, const user::Insets& insets)
 } // namespace
 
 void paintFrame(const FrameLook& look) {
-    auto surface = surfaces().ensure(look.window, look.size.cx, look.size.cy);
+    // An image only once there is something to show: a dialog is sized and retitled several
+    // times before it shows, and each new image is memory shared with the X server.
     if (!look.visible) {
         return;
     }
+    auto surface = surfaces().ensure(look.window, look.size.cx, look.size.cy);
     const user::Insets insets = user::nonClient(look.style, look.exStyle);
     if (insets.left == 0 && insets.top == 0) {
         return;
