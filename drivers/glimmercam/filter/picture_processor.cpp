@@ -62,17 +62,17 @@ std::uint32_t* PictureProcessor::pictureMode(PictureMode mode, std::uint32_t* cu
 std::uint32_t* PictureProcessor::colour(const FrameSettings& settings, const ChannelGains& gains,
                                         std::uint32_t* current) {
     const ColourPlan plan = ColourPlan::of(ColourAdjustment::of(settings, gains));
+    // In place: each pixel depends on itself only, and writing where the pass has just read
+    // keeps a fourth picture out of the cache on every frame.
     for (int i = 0; i < plan.count; ++i) {
         const ColourPass& pass = plan.passes[static_cast<std::size_t>(i)];
-        std::uint32_t* out = spare(current);
         if (pass.kind == ColourPass::Kind::Polynomial) {
-            libyuv::ARGBPolynomial(bytes(current), stride_, bytes(out), stride_,
+            libyuv::ARGBPolynomial(bytes(current), stride_, bytes(current), stride_,
                                    pass.polynomial.data(), width_, height_);
         } else {
-            libyuv::ARGBColorMatrix(bytes(current), stride_, bytes(out), stride_,
+            libyuv::ARGBColorMatrix(bytes(current), stride_, bytes(current), stride_,
                                     pass.matrix.data(), width_, height_);
         }
-        current = out;
     }
     return current;
 }
