@@ -194,6 +194,13 @@ int main(int argc, char** argv) {
     const bool windowOnly = points[0] < 0;
     const std::vector<Window> before = topLevels(display);
     const char* timeline = std::getenv("FIRST_FRAME_TIMELINE");
+    const int timelineFd =
+        timeline != nullptr ? open(timeline, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    if (timeline != nullptr && timelineFd < 0) {
+        std::fprintf(stderr, "first_frame_watch: cannot write %s; name a writable file\n",
+                     timeline);
+        return 1;
+    }
     const double execAt = monotonicMs();
     const auto start = Clock::now();
     const pid_t pid = fork();
@@ -201,10 +208,12 @@ int main(int argc, char** argv) {
         // The program's output must not hold the caller's pipe open after this watch ends.
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
-        dup2(timeline != nullptr ? open(timeline, O_WRONLY | O_CREAT | O_TRUNC, 0644) : quiet,
-             STDERR_FILENO);
+        dup2(timelineFd >= 0 ? timelineFd : quiet, STDERR_FILENO);
         execv(argv[8], argv + 8);
         _exit(127);
+    }
+    if (timelineFd >= 0) {
+        close(timelineFd);
     }
     const auto ms = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
