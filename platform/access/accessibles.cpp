@@ -11,6 +11,8 @@
 #include "access/names.h"
 #include "access/tree.h"
 #include "access/window_reading.h"
+#include "user/controls/control_support.h"
+#include "user/controls/siblings.h"
 #include "win/commctrl.h"
 #include "win/dialog.h"
 #include "win/user.h"
@@ -131,7 +133,7 @@ gint windowChildCount(AtkObject* object) {
     if (hasItems(self->kind)) {
         return static_cast<gint>(itemsOf(self)->len);
     }
-    return static_cast<gint>(childrenOf(self->window).size());
+    return static_cast<gint>(controls::childrenOf(self->window).size());
 }
 
 AtkObject* windowChild(AtkObject* object, gint index) {
@@ -143,7 +145,7 @@ AtkObject* windowChild(AtkObject* object, gint index) {
         }
         return ATK_OBJECT(g_object_ref(g_ptr_array_index(items, index)));
     }
-    const auto children = childrenOf(self->window);
+    const auto children = controls::childrenOf(self->window);
     if (index < 0 || static_cast<std::size_t>(index) >= children.size()) {
         return nullptr;
     }
@@ -153,7 +155,7 @@ AtkObject* windowChild(AtkObject* object, gint index) {
 gint windowIndexInParent(AtkObject* object) {
     HWND window = asWindow(object)->window;
     const auto siblings =
-        isTopLevel(window) ? shownTopLevelWindows() : childrenOf(GetParent(window));
+        isTopLevel(window) ? shownTopLevelWindows() : controls::childrenOf(GetParent(window));
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i] == window) {
             return static_cast<gint>(i);
@@ -355,7 +357,7 @@ void buttonActionInit(AtkActionIface* iface) {
 
 // Text: a read-only box's figures.
 std::string textOfBox(AtkText* text) {
-    return textOf(asWindow(text)->window);
+    return controls::windowText(asWindow(text)->window);
 }
 gchar* boxText(AtkText* text, gint start, gint end) {
     const std::string whole = textOfBox(text);
@@ -508,11 +510,16 @@ GType windowAccessibleType() {
     return type;
 }
 
-template <class Iface> GType controlType(const char* name, GType iface, void (*init)(Iface*)) {
-    GType made = registerType(name, windowAccessibleType(), sizeof(WindowAccessibleClass), nullptr,
+template <class Iface>
+GType derivedType(const char* name, GType parent, GType iface, void (*init)(Iface*)) {
+    GType made = registerType(name, parent, sizeof(WindowAccessibleClass), nullptr,
                               sizeof(WindowAccessible));
     addInterface(made, iface, init);
     return made;
+}
+
+template <class Iface> GType controlType(const char* name, GType iface, void (*init)(Iface*)) {
+    return derivedType(name, windowAccessibleType(), iface, init);
 }
 
 GType sliderType() {
@@ -535,12 +542,8 @@ GType topLevelType() {
 }
 
 GType topLevelListType() {
-    static const GType type = [] {
-        GType made = registerType("VistrelListAccessible", topLevelType(),
-                                  sizeof(WindowAccessibleClass), nullptr, sizeof(WindowAccessible));
-        addInterface(made, ATK_TYPE_SELECTION, selectionInit);
-        return made;
-    }();
+    static const GType type =
+        derivedType("VistrelListAccessible", topLevelType(), ATK_TYPE_SELECTION, selectionInit);
     return type;
 }
 

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "access/names.h"
+#include "user/controls/control_support.h"
+#include "user/controls/siblings.h"
 #include "win/dialog.h"
 #include "win/user.h"
 
@@ -20,7 +22,7 @@ std::string classOf(HWND window) {
 Sibling siblingOf(HWND window) {
     Sibling sibling;
     sibling.kind = kindOfWindow(window);
-    sibling.text = textOf(window);
+    sibling.text = controls::windowText(window);
     GetWindowRect(window, &sibling.rect);
     sibling.visible = IsWindowVisible(window) != FALSE;
     return sibling;
@@ -41,25 +43,6 @@ Kind kindOfWindow(HWND window) {
     return kindOf(look);
 }
 
-std::string textOf(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), length + 1)));
-    return text;
-}
-
-std::vector<HWND> childrenOf(HWND window) {
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 std::vector<HWND> shownTopLevelWindows() {
     std::vector<HWND> shown;
     const DWORD self = static_cast<DWORD>(getpid());
@@ -77,9 +60,9 @@ std::vector<HWND> shownTopLevelWindows() {
 std::string nameOfWindow(HWND window, Kind kind) {
     HWND parent = isTopLevel(window) ? nullptr : GetParent(window);
     if (parent == nullptr) {
-        return withoutMnemonic(textOf(window));
+        return withoutMnemonic(controls::windowText(window));
     }
-    const auto children = childrenOf(parent);
+    const auto children = controls::childrenOf(parent);
     std::vector<Sibling> siblings;
     std::size_t index = 0;
     for (HWND child : children) {
@@ -94,9 +77,9 @@ std::string nameOfWindow(HWND window, Kind kind) {
 
 std::string textsOfDialog(HWND dialog) {
     std::string texts;
-    for (HWND child : childrenOf(dialog)) {
+    for (HWND child : controls::childrenOf(dialog)) {
         if (kindOfWindow(child) == Kind::Label && IsWindowVisible(child)) {
-            const std::string text = withoutMnemonic(textOf(child));
+            const std::string text = withoutMnemonic(controls::windowText(child));
             if (!text.empty()) {
                 texts += texts.empty() ? text : "\n" + text;
             }

@@ -12,8 +12,6 @@ namespace platform::access {
 
 bool isTopLevel(HWND window);
 Kind kindOfWindow(HWND window);
-std::string textOf(HWND window);
-std::vector<HWND> childrenOf(HWND window);
 // The process's own top-level windows on the screen, top first.
 std::vector<HWND> shownTopLevelWindows();
 // The name an assistive tool reads for the window (its label or its own text).

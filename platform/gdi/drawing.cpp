@@ -128,14 +128,18 @@ RECT drawText(cairo_t* cr, const FontSpec& font, std::string_view text, const RE
     return RECT{x, y, x + width, y + height};
 }
 
+double deviceScale(cairo_t* cr) {
+    double scale = 1.0;
+    double ignored = 1.0;
+    cairo_surface_get_device_scale(cairo_get_target(cr), &scale, &ignored);
+    return scale;
+}
+
 bool drawIconImage(cairo_t* cr, HICON icon, int x, int y, int size) {
     const auto images = resources::iconImages(icon);
     // On a denser display the image nearest the size in device pixels: a 32-pixel icon for a
     // 16-pixel place at scale 2.
-    double scale = 1.0;
-    double ignored = 1.0;
-    cairo_surface_get_device_scale(cairo_get_target(cr), &scale, &ignored);
-    const int wanted = static_cast<int>(size * scale + 0.5);
+    const int wanted = static_cast<int>(size * deviceScale(cr) + 0.5);
     const resources::IconImage* best = nullptr;
     for (const auto& image : images) {
         if (image.pixels == nullptr || image.width <= 0 || image.height <= 0) {

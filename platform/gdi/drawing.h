@@ -37,6 +37,9 @@ SIZE textSize(const FontSpec& font, std::string_view text);
 // The icon's image closest to `size` pixels, scaled to it, its alpha blended.
 bool drawIconImage(cairo_t* cr, HICON icon, int x, int y, int size);
 
+// Device pixels per logical pixel of the surface `cr` draws on: 1 on an ordinary display.
+double deviceScale(cairo_t* cr);
+
 // The picture of a system icon (IDI_* number), which has no pixels of its own.
 void drawSystemIcon(cairo_t* cr, UINT id, int x, int y, int size);
 // A program's icon from its images, a system icon as its picture; false for no icon.

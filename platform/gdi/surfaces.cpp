@@ -16,16 +16,7 @@ constexpr double kBlankGrey = 192.0 / 255.0;
 
 const cairo_user_data_key_t kMemoryKey{};
 
-SurfacePtr deviceImage(int width, int height);
-
-// In memory the display sends from without a copy where it offers that, else cairo's own; in
-// device pixels, drawn on in logical ones.
-SurfacePtr newImage(int width, int height, int scale) {
-    SurfacePtr image = deviceImage(std::max(width, 1) * scale, std::max(height, 1) * scale);
-    cairo_surface_set_device_scale(image.get(), scale, scale);
-    return image;
-}
-
+// In memory the display sends from without a copy where it offers that, else cairo's own.
 SurfacePtr deviceImage(int width, int height) {
     if (auto memory = display::backend().imageMemory(width, height)) {
         SurfacePtr image(
@@ -40,6 +31,13 @@ SurfacePtr deviceImage(int width, int height) {
         }
     }
     return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+}
+
+// An image in device pixels, drawn on in logical ones.
+SurfacePtr newImage(int width, int height, int scale) {
+    SurfacePtr image = deviceImage(std::max(width, 1) * scale, std::max(height, 1) * scale);
+    cairo_surface_set_device_scale(image.get(), scale, scale);
+    return image;
 }
 
 SurfacePtr blankImage(int width, int height, int scale) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gdi/canvas.h"
+#include "gdi/drawing.h"
 #include "gdi/pixel_copy.h"
 #include "kernel/instance.h"
 #include "platform/debug.h"
@@ -61,11 +62,8 @@ void drawPicture(HDC dc, const std::uint32_t* pixels, LONG width, LONG height) {
     }
     cairo_set_source_surface(cr, source, 0, 0);
     // Pixel for pixel on an ordinary display; smoothed where the display's scale enlarges it.
-    double scale = 1.0;
-    double ignored = 1.0;
-    cairo_surface_get_device_scale(cairo_get_target(cr), &scale, &ignored);
     cairo_pattern_set_filter(cairo_get_source(cr),
-                             scale > 1.0 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+                             gdi::deviceScale(cr) > 1.0 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "user/controls/control_support.h"
+
 namespace platform::controls {
 
 std::vector<HWND> childrenOf(HWND parent) {
@@ -21,6 +23,17 @@ dialogs::Controls flagsOf(const std::vector<HWND>& windows) {
         flags.push_back({style, (style & WS_VISIBLE) != 0, (style & WS_DISABLED) == 0});
     }
     return flags;
+}
+
+std::vector<dialogs::MnemonicCandidate> mnemonicCandidatesOf(const std::vector<HWND>& windows) {
+    std::vector<dialogs::MnemonicCandidate> candidates;
+    candidates.reserve(windows.size());
+    for (HWND window : windows) {
+        candidates.push_back(dialogs::MnemonicCandidate{windowText(window),
+                                                        IsWindowVisible(window) != FALSE,
+                                                        IsWindowEnabled(window) != FALSE});
+    }
+    return candidates;
 }
 
 std::vector<HWND> groupOf(HWND control) {

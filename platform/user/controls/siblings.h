@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "user/dialogs/mnemonics.h"
 #include "user/dialogs/navigation.h"
 #include "win/user.h"
 
@@ -11,6 +12,8 @@ namespace platform::controls {
 std::vector<HWND> childrenOf(HWND parent);
 // Style, the WS_VISIBLE bit and the absence of WS_DISABLED of each window.
 dialogs::Controls flagsOf(const std::vector<HWND>& windows);
+// Each window's text, visibility and enabled state, as the mnemonic search reads them.
+std::vector<dialogs::MnemonicCandidate> mnemonicCandidatesOf(const std::vector<HWND>& windows);
 // The controls of the window's group among its siblings, itself included.
 std::vector<HWND> groupOf(HWND control);
 

@@ -131,12 +131,6 @@ bool handleKey(HWND dialog, const MSG& msg) {
     }
 }
 
-std::string textOf(HWND window) {
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
 // A label's mnemonic takes the focus to the control it labels, the next tab stop after it; a
 // button's presses it (a radio button or check box takes the focus too, as a click gives it).
 void actOnMnemonic(HWND dialog, HWND control) {
@@ -172,12 +166,7 @@ bool handleMnemonic(HWND dialog, const MSG& msg) {
         return false;
     }
     const auto children = childrenOf(dialog);
-    std::vector<MnemonicCandidate> candidates;
-    candidates.reserve(children.size());
-    for (HWND child : children) {
-        candidates.push_back(MnemonicCandidate{textOf(child), IsWindowVisible(child) != FALSE,
-                                               IsWindowEnabled(child) != FALSE});
-    }
+    const auto candidates = controls::mnemonicCandidatesOf(children);
     HWND from = msg.hwnd != dialog ? dialogChildOf(dialog, msg.hwnd) : nullptr;
     const auto found =
         controlWithMnemonic(candidates, indexOf(children, from), static_cast<char>(msg.wParam));

@@ -1,7 +1,6 @@
 #include "user/help/help_view.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "gdi/canvas.h"
@@ -9,6 +8,7 @@
 #include "platform/debug.h"
 #include "platform/resources.h"
 #include "user/controls/control_support.h"
+#include "user/controls/siblings.h"
 #include "user/controls/window_states.h"
 #include "user/dialogs/mnemonics.h"
 #include "user/help/help_layout.h"
@@ -336,19 +336,23 @@ bool followFocusedLink(HWND window, HelpView& view) {
 
 // Alt and a letter press the viewer's button that has it as its mnemonic.
 bool pressButtonOf(HWND window, WPARAM code) {
-    const char letter = static_cast<char>(std::tolower(static_cast<int>(code)));
-    if (!std::isalnum(static_cast<unsigned char>(letter)))
+    if (code > 0x7F) {
         return false;
-    const HWND frame = GetParent(window);
-    for (HWND child = GetWindow(frame, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child != window && IsWindowVisible(child) && IsWindowEnabled(child) &&
-            dialogs::mnemonicOf(controls::windowText(child)) == letter) {
-            SendMessageA(child, BM_CLICK, 0, 0);
-            return true;
+    }
+    const auto children = controls::childrenOf(GetParent(window));
+    auto candidates = controls::mnemonicCandidatesOf(children);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i] == window) {
+            candidates[i].text.clear(); // the text view is no button
         }
     }
-    return false;
+    const auto found =
+        dialogs::controlWithMnemonic(candidates, std::nullopt, static_cast<char>(code));
+    if (!found) {
+        return false;
+    }
+    SendMessageA(children[*found], BM_CLICK, 0, 0);
+    return true;
 }
 
 void dragThumb(HWND window, HelpView& view, POINT point) {
